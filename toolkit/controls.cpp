@@ -1,0 +1,198 @@
+#include "controls.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "forms.h"
+#include "handler.h"
+
+void SetBounds(QWidget* control, int left, int top, int width, int height) {
+  control->setGeometry(left, top, std::max(0, width), std::max(0, height));
+}
+
+// ---- TLabel
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setWordWrap(false);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+  caption_ = caption;
+  QString shown = caption;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(u'\r', u'\n');
+  setText(shown);
+  Fit();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  Fit();
+}
+
+void TLabel::SetCentered(bool centered) {
+  setAlignment(centered ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+}
+
+void TLabel::SetFontColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, color);
+  setPalette(palette);
+}
+
+void TLabel::SetFontSize(int points) {
+  fontSize_ = points;
+  setFont(WithPointSize(font(), points));
+  Fit();
+}
+
+void TLabel::SetLabelFont(const QFont& font) {
+  setFont(font);
+  fontSize_ = font.pointSize();
+  Fit();
+}
+
+void TLabel::Fit() {
+  if (!autoSize_) return;
+  const QFontMetrics metrics(font());
+  const QStringList lines = text().split(u'\n');
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int height = metrics.height() * static_cast<int>(std::max<qsizetype>(1, lines.size()));
+  if (AlignOf(this) == TAlign::Top || AlignOf(this) == TAlign::Bottom) {
+    resize(this->width(), height);
+    if (parentWidget()) AlignChildren(parentWidget());
+  } else {
+    resize(width, height);
+  }
+}
+
+// ---- TEdit
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textChanged, this, [this] { RunHandler(this, OnChange); });
+}
+
+void TEdit::SetColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Base, color);
+  setPalette(palette);
+}
+
+// ---- TSpeedButton
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover);
+  connect(this, &QAbstractButton::clicked, this, [this] { RunHandler(this, OnClick); });
+}
+
+void TSpeedButton::SetCaption(const QString& caption) { setText(caption); }
+
+void TSpeedButton::SetFlat(bool flat) {
+  flat_ = flat;
+  update();
+}
+
+void TSpeedButton::SetGlyph(const QImage& glyph) {
+  if (glyph.isNull()) {
+    glyph_ = QPixmap();
+  } else {
+    QImage image = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+    }
+    glyph_ = QPixmap::fromImage(image);
+  }
+  update();
+}
+
+void TSpeedButton::SetFontSize(int points) {
+  fontSize_ = points;
+  setFont(WithPointSize(font(), points));
+  update();
+}
+
+void TSpeedButton::SetButtonFont(const QFont& font) {
+  setFont(font);
+  fontSize_ = font.pointSize();
+  update();
+}
+
+void TSpeedButton::enterEvent(QEnterEvent* event) {
+  hover_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void TSpeedButton::leaveEvent(QEvent* event) {
+  hover_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  const bool down = isDown() || isChecked();
+  if (!flat_ || down || hover_) {
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (flat_ && !down) option.features |= QStyleOptionButton::Flat;
+    painter.drawPrimitive(QStyle::PE_PanelButtonBevel, option);
+  }
+  painter.setClipRect(rect());
+  const int shift = down ? 1 : 0;
+  if (!glyph_.isNull()) {
+    const QPoint at((width() - glyph_.width()) / 2 + shift, (height() - glyph_.height()) / 2 + shift);
+    painter.drawPixmap(at, glyph_);
+  }
+  if (!text().isEmpty()) {
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine, text());
+  }
+}
+
+// ---- TBitBtn
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
+  setAutoDefault(false);
+  setDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { RunHandler(this, OnClick); });
+}
+
+// ---- TPanel
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+}
+
+void TPanel::SetColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  setPalette(palette);
+}
+
+QColor TPanel::Color() const { return palette().color(QPalette::Window); }
+
+void TPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  AlignChildren(this);
+}
+
+// ---- TGroupBox, TCheckBox
+
+TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+  connect(this, &QCheckBox::toggled, this, [this] { RunHandler(this, OnClick); });
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The standard controls the windows are defined with. Where Qt already behaves as needed the
+// class only adds the event binding; the speed button draws itself (flat look, glyph with a
+// transparent key colour). None of them knows the windows that use it.
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QAbstractButton>
+#include <functional>
+
+#include "graphics.h"
+
+// Places a control in its parent's client coordinates: left, top, width, height.
+void SetBounds(QWidget* control, int left, int top, int width, int height);
+
+class TLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TLabel(QWidget* parent);
+  // The caption as set; a carriage return in it is shown as a line break.
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+  // Sizes the label to its text (one line high even when empty).
+  void SetAutoSize(bool autoSize);
+  // Text centred horizontally (and vertically).
+  void SetCentered(bool centered);
+  void SetFontColor(const QColor& color);
+  // Font size in points as typed; drawn within the drawable range.
+  void SetFontSize(int points);
+  int FontSize() const { return fontSize_; }
+  void SetLabelFont(const QFont& font);
+
+ private:
+  void Fit();
+  QString caption_;
+  bool autoSize_ = false;
+  int fontSize_ = 0;
+};
+
+// A single-line edit whose change event fires at every change of its text, typed or set.
+class TEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TEdit(QWidget* parent);
+  std::function<void()> OnChange;
+  void SetText(const QString& text) { setText(text); }
+  QString Text() const { return text(); }
+  void SetColor(const QColor& color);
+};
+
+class TSpeedButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit TSpeedButton(QWidget* parent);
+  std::function<void()> OnClick;
+  int Tag = 0;
+  void SetCaption(const QString& caption);
+  QString Caption() const { return text(); }
+  // Flat: no frame until the pointer is over it, and the parent's colour shows through.
+  void SetFlat(bool flat);
+  bool Flat() const { return flat_; }
+  // Pixels of the glyph's bottom-left colour are drawn transparent; the glyph is centred and
+  // clipped to the button.
+  void SetGlyph(const QImage& glyph);
+  const QPixmap& Glyph() const { return glyph_; }
+  // Font size in points as typed; drawn within the drawable range.
+  void SetFontSize(int points);
+  int FontSize() const { return fontSize_; }
+  void SetButtonFont(const QFont& font);
+
+  QSize sizeHint() const override { return size(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  bool flat_ = false;
+  bool hover_ = false;
+  int fontSize_ = 0;
+  QPixmap glyph_;
+};
+
+// A push button with a caption; neither default nor cancel.
+class TBitBtn : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit TBitBtn(QWidget* parent);
+  std::function<void()> OnClick;
+};
+
+// A raised panel; its colour fills it.
+class TPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TPanel(QWidget* parent);
+  void SetColor(const QColor& color);
+  QColor Color() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+class TGroupBox : public QGroupBox {
+  Q_OBJECT
+ public:
+  TGroupBox(const QString& caption, QWidget* parent);
+};
+
+// Its click event fires at every change of the checked state.
+class TCheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  TCheckBox(const QString& caption, QWidget* parent);
+  std::function<void()> OnClick;
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
+};

@@ -1,0 +1,189 @@
+#include "forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+
+#include "graphics.h"
+#include "handler.h"
+
+TApplication Application;
+
+namespace {
+const char* const kAlignProperty = "vclAlign";
+}
+
+void SetAlign(QWidget* control, TAlign align) {
+  control->setProperty(kAlignProperty, static_cast<int>(align));
+  if (control->parentWidget()) AlignChildren(control->parentWidget());
+}
+
+TAlign AlignOf(const QWidget* control) {
+  const QVariant value = control->property(kAlignProperty);
+  return value.isValid() ? static_cast<TAlign>(value.toInt()) : TAlign::None;
+}
+
+void AlignChildren(QWidget* parent) {
+  int top = 0, bottom = parent->height();
+  const int width = parent->width();
+  QWidget* client = nullptr;
+  for (QObject* object : parent->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child->isWindow()) continue;
+    switch (AlignOf(child)) {
+      case TAlign::Top:
+        child->setGeometry(0, top, width, child->height());
+        top += child->height();
+        break;
+      case TAlign::Bottom:
+        bottom -= child->height();
+        child->setGeometry(0, bottom, width, child->height());
+        break;
+      case TAlign::Client:
+        client = child;
+        break;
+      case TAlign::None:
+        break;
+    }
+  }
+  if (client) client->setGeometry(0, top, width, std::max(0, bottom - top));
+}
+
+TForm::TForm() : QWidget(nullptr) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  SetColor(BtnFaceColor());
+}
+
+void TForm::SetColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  setPalette(palette);
+  setAutoFillBackground(true);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  Qt::WindowFlags flags = Qt::Window;
+  switch (style) {
+    case TBorderStyle::Sizeable:
+      break;
+    case TBorderStyle::ToolWindow:
+      flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      break;
+    case TBorderStyle::None:
+      flags = Qt::Window | Qt::FramelessWindowHint;
+      break;
+  }
+  setWindowFlags(flags);
+}
+
+void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
+  move(left, top);
+  if (borderStyle_ == TBorderStyle::ToolWindow) setFixedSize(clientWidth, clientHeight);
+  else resize(clientWidth, clientHeight);
+}
+
+void TForm::Show() {
+  if (coversScreen_) {
+    // Where no window manager honours the full-screen state, the geometry still covers it.
+    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (target) setGeometry(target->geometry());
+    showFullScreen();
+  } else {
+    show();
+  }
+  raise();
+  activateWindow();
+}
+
+int TForm::ShowModal() {
+  modalResult_ = mrNone;
+  if (isVisible()) hide();
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  Show();
+  if (modalResult_ == mrNone && isVisible()) loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  return modalResult_;
+}
+
+void TForm::SetModalResult(int result) {
+  modalResult_ = result;
+  if (result != mrNone && modalLoop_) modalLoop_->quit();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignChildren(this);
+  RunHandler(this, OnResize);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) RunHandler(this, OnShow);
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (modalLoop_ && !event->spontaneous()) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    modalLoop_->quit();
+  }
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  TCloseAction action = TCloseAction::Hide;
+  if (OnClose) RunHandler(this, [&] { OnClose(action); });
+  if (action == TCloseAction::None) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (modalLoop_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    modalLoop_->quit();
+  }
+  // Closing the main window ends the program whatever else is shown; others are only hidden.
+  if (Application.IsMainForm(this)) Application.Terminate();
+}
+
+void TApplication::Initialize() {
+  // These programs store nothing: send Qt's own settings (the colour dialog's custom colours
+  // among them) to a folder that can never exist, so nothing is read or written.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QStringLiteral("/proc/self/no-settings"));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QStringLiteral("/proc/self/no-settings"));
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::Created(TForm* form) {
+  if (!mainForm_) {
+    mainForm_ = form;
+    form->winId();  // the main window's system window exists at once
+  }
+  form->loading_ = false;
+  RunHandler(form, form->OnCreate);
+}
+
+int TApplication::Run() {
+  if (mainForm_) mainForm_->Show();
+  return QApplication::exec();
+}
+
+// exit(), not quit(): quit() would first ask every window to close.
+void TApplication::Terminate() { QCoreApplication::exit(0); }
+
+void TApplication::DestroyForms() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    delete it->form.data();
+    it->clearReference();
+  }
+  forms_.clear();
+  mainForm_ = nullptr;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Windows and the application object. A form's definition (its controls and their fixed
+// properties) is built by the subclass's constructor; the application then sets the program-wide
+// reference and only after that runs the creation handler. Forms do not lay out their controls
+// beyond the simple top/bottom/client alignment that the definitions ask for.
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+enum class TBorderStyle { Sizeable, ToolWindow, None };
+enum class TCloseAction { None, Hide };
+enum class TAlign { None, Top, Bottom, Client };
+enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// Aligned children are placed in creation order: top ones downwards from the top, bottom ones
+// upwards from the bottom, a client one in what is left.
+void SetAlign(QWidget* control, TAlign align);
+TAlign AlignOf(const QWidget* control);
+void AlignChildren(QWidget* parent);
+
+class TForm : public QWidget {
+  Q_OBJECT
+ public:
+  TForm();
+
+  // True while the definition is being filled: no handler runs then.
+  bool Loading() const { return loading_; }
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnShow;
+  std::function<void()> OnResize;
+  std::function<void(TCloseAction&)> OnClose;
+
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  QString Caption() const { return windowTitle(); }
+  void SetBorderStyle(TBorderStyle style);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  // Outer position on the screen and client size.
+  void SetDesignBounds(int left, int top, int clientWidth, int clientHeight);
+  // Maximised and aligned to the whole screen: the window covers the screen when shown.
+  void SetCoversScreen(bool covers) { coversScreen_ = covers; }
+  bool CoversScreen() const { return coversScreen_; }
+  void SetColor(const QColor& color);
+
+  // Visible and in front.
+  void Show();
+  // Shows the form modally and returns its modal result once it has closed.
+  int ShowModal();
+  int ModalResult() const { return modalResult_; }
+  // Setting a result other than mrNone ends a modal showing.
+  void SetModalResult(int result);
+  bool IsModalShowing() const { return modalLoop_ != nullptr; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class TApplication;
+  bool loading_ = true;
+  bool coversScreen_ = false;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+  int modalResult_ = mrNone;
+  QEventLoop* modalLoop_ = nullptr;
+};
+
+class TApplication {
+ public:
+  // Keeps Qt's own settings away from disk and leaves ending the program to the main window.
+  void Initialize();
+
+  template <class T>
+  void CreateForm(T*& reference) {
+    T* form = new T();
+    reference = form;
+    forms_.push_back({QPointer<TForm>(form), [&reference] { reference = nullptr; }});
+    Created(form);
+  }
+
+  // Shows the main form and runs the message loop until the program ends.
+  int Run();
+  // Ends the message loop: the program exits after it.
+  void Terminate();
+  TForm* MainForm() const { return mainForm_; }
+  bool IsMainForm(const TForm* form) const { return form && form == mainForm_; }
+  // Destroys every created form, the last created first, and clears their references.
+  void DestroyForms();
+
+ private:
+  void Created(TForm* form);
+  struct Entry {
+    QPointer<TForm> form;
+    std::function<void()> clearReference;
+  };
+  std::vector<Entry> forms_;
+  QPointer<TForm> mainForm_;
+};
+
+extern TApplication Application;

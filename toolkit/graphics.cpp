@@ -1,0 +1,36 @@
+#include "graphics.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <algorithm>
+
+QColor ToQColor(TColor color) {
+  const auto bits = static_cast<std::uint32_t>(color);
+  return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& color) {
+  return static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+QColor BtnFaceColor() { return QApplication::palette().color(QPalette::Button); }
+QColor WindowTextColor() { return QApplication::palette().color(QPalette::WindowText); }
+
+int DrawablePointSize(int points) {
+  // Beyond a few hundred points a glyph outgrows any screen; 1 point is the smallest Qt draws.
+  return std::clamp(points, 1, 720);
+}
+
+QFont PixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, pixelHeight));
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+
+QFont WithPointSize(QFont font, int points) {
+  font.setPointSize(DrawablePointSize(points));
+  return font;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Colours and fonts as the windows describe them: 0x00BBGGRR colour values, heights in pixels,
+// sizes in points. Knows nothing of controls.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <cstdint>
+
+using TColor = std::int32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clMoneyGreen = 0xC0DCC0;
+
+// Red in the low byte. Only the low 24 bits count, so every 32-bit value draws as some colour.
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// The desktop's face and text colours.
+QColor BtnFaceColor();
+QColor WindowTextColor();
+
+// Typed font sizes pass through the model unchecked; this brings one into the range that can be
+// drawn without stalling or exhausting memory.
+int DrawablePointSize(int points);
+
+// A font given by its character height in pixels.
+QFont PixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false,
+                bool underline = false);
+// The same font at `points`, brought into the drawable range.
+QFont WithPointSize(QFont font, int points);

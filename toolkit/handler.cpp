@@ -1,0 +1,38 @@
+#include "handler.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+#include <exception>
+
+#include "forms.h"
+
+QString ApplicationTitle() {
+  QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  if (name.isEmpty()) return name;
+  return name.left(1) + name.mid(1).toLower();
+}
+
+void ShowErrorBox(const QString& message) {
+  QString text = message;
+  if (!text.endsWith(u'.')) text += u'.';
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+  box.exec();
+}
+
+void RunHandler(const QWidget* source, const std::function<void()>& handler) {
+  if (!handler) return;
+  if (source) {
+    if (auto* form = qobject_cast<const TForm*>(source->window()); form && form->Loading()) return;
+  }
+  try {
+    handler();
+  } catch (const ToolkitError& e) {
+    ShowErrorBox(e.message);
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("Unknown error"));
+  }
+}

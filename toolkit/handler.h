@@ -1,0 +1,21 @@
+#pragma once
+// The one way into a handler: an exception that escapes it ends that handler only and shows the
+// error box. Nothing here knows which window or control raised the event.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Program title: the executable's name with every letter after the first in lower case.
+QString ApplicationTitle();
+
+// Title, error icon, OK, and the message with a final "." unless it has one.
+void ShowErrorBox(const QString& message);
+
+// Runs `handler` unless `source` belongs to a window whose definition is still being filled.
+void RunHandler(const QWidget* source, const std::function<void()>& handler);
+
+// The error a handler throws to report a failure of the layer (a picture that does not load).
+struct ToolkitError {
+  QString message;
+};
