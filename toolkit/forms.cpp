@@ -152,13 +152,22 @@ void TForm::closeEvent(QCloseEvent* event) {
   if (Application.IsMainForm(this)) Application.Terminate();
 }
 
-void TApplication::Initialize() {
+void KeepSettingsAway() {
   // These programs store nothing: send Qt's own settings (the colour dialog's custom colours
   // among them) to a folder that can never exist, so nothing is read or written.
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                     QStringLiteral("/proc/self/no-settings"));
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                     QStringLiteral("/proc/self/no-settings"));
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
+}
+
+void TApplication::Initialize() {
+  KeepSettingsAway();
+  // The windows name the fonts of the desktop they were designed on; map them onto the
+  // metric-compatible families Debian ships, so that texts fit their boxes.
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -173,11 +182,18 @@ void TApplication::Created(TForm* form) {
 
 int TApplication::Run() {
   if (mainForm_) mainForm_->Show();
-  return QApplication::exec();
+  running_ = true;
+  const int code = QApplication::exec();
+  running_ = false;
+  DestroyForms();  // everything ends with the program; nothing is saved
+  return code;
 }
 
 // exit(), not quit(): quit() would first ask every window to close.
-void TApplication::Terminate() { QCoreApplication::exit(0); }
+// Outside Run (a test driving the windows) there is no loop to end.
+void TApplication::Terminate() {
+  if (running_) QCoreApplication::exit(0);
+}
 
 void TApplication::DestroyForms() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {

@@ -68,6 +68,9 @@ class TForm : public QWidget {
   QEventLoop* modalLoop_ = nullptr;
 };
 
+// Points Qt's settings storage at a folder that cannot exist. Idempotent.
+void KeepSettingsAway();
+
 class TApplication {
  public:
   // Keeps Qt's own settings away from disk and leaves ending the program to the main window.
@@ -98,6 +101,7 @@ class TApplication {
   };
   std::vector<Entry> forms_;
   QPointer<TForm> mainForm_;
+  bool running_ = false;
 };
 
 extern TApplication Application;
