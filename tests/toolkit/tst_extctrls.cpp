@@ -1,0 +1,136 @@
+#include <QtTest>
+
+#include "extctrls.h"
+#include "handler.h"
+#include "pictures.h"
+
+namespace {
+// Left half red, right half blue; bottom-left pixel (the key when transparent) red.
+QImage TwoHalves() {
+  QImage image(20, 10, QImage::Format_RGB32);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) image.setPixel(x, y, x < 10 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+  return image;
+}
+
+// The parent is painted green, so anything left unpainted by the control shows green.
+struct Scene {
+  QWidget parent;
+  Scene() {
+    parent.resize(200, 100);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::green);
+    parent.setPalette(palette);
+    parent.setAutoFillBackground(true);
+  }
+  QImage Shot() { return parent.grab().toImage(); }
+};
+}  // namespace
+
+class TestExtCtrls : public QObject {
+  Q_OBJECT
+ private slots:
+  void stretchedPictureFillsTheControl() {
+    Scene scene;
+    auto* image = new TImage(&scene.parent);
+    image->setGeometry(10, 10, 100, 50);
+    image->SetPicture(TwoHalves());
+    image->SetStretch(true);
+    const QImage shot = scene.Shot();
+    QCOMPARE(shot.pixel(12, 58), qRgb(255, 0, 0));
+    QCOMPARE(shot.pixel(107, 12), qRgb(0, 0, 255));
+    QCOMPARE(shot.pixel(111, 30), qRgb(0, 255, 0));
+  }
+
+  void unstretchedPictureKeepsItsSize() {
+    Scene scene;
+    auto* image = new TImage(&scene.parent);
+    image->setGeometry(10, 10, 100, 50);
+    image->SetPicture(TwoHalves());
+    const QImage shot = scene.Shot();
+    QCOMPARE(shot.pixel(25, 15), qRgb(0, 0, 255));
+    QCOMPARE(shot.pixel(35, 15), qRgb(0, 255, 0));
+  }
+
+  void opaqueUnlessTransparent_data() {
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QRgb>("keyPixelShows");
+    QTest::newRow("default draws the key colour") << false << qRgb(255, 0, 0);
+    QTest::newRow("transparent lets the parent through") << true << qRgb(0, 255, 0);
+  }
+  void opaqueUnlessTransparent() {
+    QFETCH(bool, transparent);
+    QFETCH(QRgb, keyPixelShows);
+    Scene scene;
+    auto* image = new TImage(&scene.parent);
+    QVERIFY(!image->Transparent());
+    image->setGeometry(0, 0, 40, 20);
+    image->SetStretch(true);
+    image->SetPicture(TwoHalves());
+    image->SetTransparent(transparent);
+    const QImage shot = scene.Shot();
+    QCOMPARE(shot.pixel(2, 2), keyPixelShows);
+    QCOMPARE(shot.pixel(35, 2), qRgb(0, 0, 255));
+  }
+
+  void keepsItsOwnCopyOfThePicture() {
+    Scene scene;
+    auto* image = new TImage(&scene.parent);
+    image->setGeometry(0, 0, 20, 10);
+    QImage source = TwoHalves();
+    image->SetPicture(source);
+    source.fill(Qt::black);
+    QCOMPARE(scene.Shot().pixel(2, 2), qRgb(255, 0, 0));
+  }
+
+  void shapeFillsWithoutOutline() {
+    Scene scene;
+    auto* shape = new TShape(&scene.parent);
+    shape->setGeometry(10, 10, 30, 20);
+    shape->SetBrushColor(Qt::yellow);
+    const QImage shot = scene.Shot();
+    QCOMPARE(shot.pixel(10, 10), qRgb(255, 255, 0));
+    QCOMPARE(shot.pixel(39, 29), qRgb(255, 255, 0));
+    QCOMPARE(shot.pixel(40, 30), qRgb(0, 255, 0));
+  }
+
+  void shapeRemembersANegativeWidthAndDrawsNothing() {
+    Scene scene;
+    auto* shape = new TShape(&scene.parent);
+    shape->setGeometry(10, 10, 30, 20);
+    shape->SetWidth(-1024);
+    QCOMPARE(shape->Width(), -1024);
+    QCOMPARE(shape->width(), 0);
+    QCOMPARE(scene.Shot().pixel(12, 12), qRgb(0, 255, 0));
+    shape->resize(50, 20);  // sized some other way: the width is what is drawn
+    QCOMPARE(shape->Width(), 50);
+  }
+
+  void bevelIsALoweredOutline() {
+    Scene scene;
+    auto* bevel = new TBevel(&scene.parent);
+    bevel->setGeometry(10, 10, 50, 18);
+    const QImage shot = scene.Shot();
+    const QRgb dark = bevel->palette().color(QPalette::Dark).rgb();
+    const QRgb light = bevel->palette().color(QPalette::Light).rgb();
+    QCOMPARE(shot.pixel(30, 10), dark);
+    QCOMPARE(shot.pixel(10, 20), dark);
+    QCOMPARE(shot.pixel(30, 27), light);
+    QCOMPARE(shot.pixel(59, 20), light);
+    QCOMPARE(shot.pixel(30, 20), qRgb(0, 255, 0));
+  }
+
+  void missingPictureIsAnErrorOrBlank() {
+    bool thrown = false;
+    try {
+      LoadPicture(QStringLiteral(":/no/such.jpg"), TPictureKind::Jpeg);
+    } catch (const ToolkitError& e) {
+      thrown = !e.message.isEmpty();
+    }
+    QVERIFY(thrown);
+    QVERIFY(LoadPictureOrBlank(QStringLiteral(":/no/such.bmp"), TPictureKind::Bitmap).isNull());
+  }
+};
+
+QTEST_MAIN(TestExtCtrls)
+#include "tst_extctrls.moc"

@@ -1,0 +1,111 @@
+#include "extctrls.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <algorithm>
+
+void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
+void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
+void SetWidth(QWidget* control, int width) { control->resize(std::max(0, width), control->height()); }
+void SetHeight(QWidget* control, int height) { control->resize(control->width(), std::max(0, height)); }
+
+namespace {
+QPixmap Prepared(const QImage& picture, QSize size, bool transparent) {
+  // Markers share one picture, so a scene of many markers scales it once per size.
+  const QString key = QStringLiteral("TImage:%1:%2x%3:%4")
+                          .arg(picture.cacheKey())
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(transparent);
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  QImage image = picture.size() == size
+                     ? picture
+                     : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (transparent) {
+    // The key is taken from the picture itself, before scaling blurred its edges.
+    const QRgb key = picture.pixel(0, picture.height() - 1) | 0xFF000000u;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+    }
+  }
+  pixmap = QPixmap::fromImage(image);
+  QPixmapCache::insert(key, pixmap);
+  return pixmap;
+}
+}  // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void TImage::SetPicture(const QImage& picture) {
+  picture_ = picture;  // implicitly shared: a change to the caller's image detaches it
+  UpdateOpaque();
+  update();
+}
+
+void TImage::SetStretch(bool stretch) {
+  stretch_ = stretch;
+  UpdateOpaque();
+  update();
+}
+
+void TImage::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  UpdateOpaque();
+  update();
+}
+
+// A stretched opaque picture covers the control: what lies under it need not be painted.
+void TImage::UpdateOpaque() {
+  setAttribute(Qt::WA_OpaquePaintEvent, stretch_ && !transparent_ && !picture_.isNull());
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.isNull() || width() < 1 || height() < 1) return;
+  QPainter painter(this);
+  const QSize size = stretch_ ? this->size() : picture_.size();
+  painter.drawPixmap(0, 0, Prepared(picture_, size, transparent_));
+}
+
+TShape::TShape(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TShape::SetBrushColor(const QColor& color) {
+  brush_ = color;
+  update();
+}
+
+void TShape::SetWidth(int width) {
+  width_ = width;
+  resize(std::clamp(width, 0, QWIDGETSIZE_MAX), height());
+}
+
+int TShape::Width() const {
+  // Sized by other means than SetWidth: the drawn width is then the width.
+  return width() == std::clamp(width_, 0, QWIDGETSIZE_MAX) ? width_ : width();
+}
+
+void TShape::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), brush_);
+}
+
+TBevel::TBevel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void TBevel::paintEvent(QPaintEvent*) {
+  if (width() < 1 || height() < 1) return;
+  QPainter painter(this);
+  const int r = width() - 1, b = height() - 1;
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawLine(0, 0, r, 0);
+  painter.drawLine(0, 0, 0, b);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawLine(r, 0, r, b);
+  painter.drawLine(0, b, r, b);
+}

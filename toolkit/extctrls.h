@@ -1,0 +1,67 @@
+#pragma once
+// The picture, shape and bevel controls: windowless-looking children that only paint. They take
+// no focus and handle no input (a click goes on to the window), and they lay out nothing.
+#include <QImage>
+#include <QWidget>
+
+// Single-edge placement, for arrangements that set one property at a time. Sizes below 0 count
+// as 0, as with SetBounds.
+void SetLeft(QWidget* control, int left);
+void SetTop(QWidget* control, int top);
+void SetWidth(QWidget* control, int width);
+void SetHeight(QWidget* control, int height);
+
+// A picture. With Stretch it is scaled to the whole control (aspect ratio not kept), else drawn
+// at its own size from the top-left. Transparent draws the colour of its bottom-left pixel as
+// see-through; off by default, when the picture is drawn opaque.
+class TImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TImage(QWidget* parent);
+  // Keeps its own copy: later changes to `picture` do not reach the control.
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+  void SetStretch(bool stretch);
+  bool Stretch() const { return stretch_; }
+  void SetTransparent(bool transparent);
+  bool Transparent() const { return transparent_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void UpdateOpaque();
+  QImage picture_;
+  bool stretch_ = false;
+  bool transparent_ = false;
+};
+
+// A filled rectangle with no outline. It remembers the width it was given even when that is
+// negative; such a shape, like one of width 0, draws nothing.
+class TShape : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TShape(QWidget* parent);
+  void SetBrushColor(const QColor& color);
+  QColor BrushColor() const { return brush_; }
+  void SetWidth(int width);
+  int Width() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor brush_ = Qt::white;
+  int width_ = 0;
+};
+
+// A lowered box outline: shadow on the top and left edges, light on the bottom and right. The
+// inside is not painted.
+class TBevel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TBevel(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
