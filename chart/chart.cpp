@@ -1,0 +1,257 @@
+#include "chart.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <cmath>
+#include <utility>
+
+#include "chartpaint.h"
+#include "handler.h"
+
+namespace {
+
+constexpr int kZoomAnimationMs = 150;
+// A drag shorter than this in either direction is a click, not a zoom.
+constexpr int kMinDrag = 4;
+
+ViewWindow Between(const ViewWindow& a, const ViewWindow& b, double t) {
+  auto mix = [t](double x, double y) { return x + (y - x) * t; };
+  return {mix(a.x0, b.x0), mix(a.x1, b.x1), mix(a.v0, b.v0), mix(a.v1, b.v1)};
+}
+
+// Deeper zooms would give tick labels that repeat (three decimals) or exhaust double precision.
+bool ZoomableSpan(double lo, double hi, double minimum) {
+  return hi - lo >= std::max(minimum, std::fabs(lo + hi) * 1e-9);
+}
+
+}  // namespace
+
+TChart::TChart(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::ClickFocus);  // for Escape, which undoes a zoom
+  animation_ = new QVariantAnimation(this);
+  animation_->setDuration(kZoomAnimationMs);
+  animation_->setStartValue(0.0);
+  animation_->setEndValue(1.0);
+  animation_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  connect(animation_, &QVariantAnimation::finished, this, [this] { update(); });
+}
+
+TChart::~TChart() {
+  // The series are deleted as children after this body, when series_ is gone: let go first.
+  for (TBarSeries* s : std::as_const(series_)) s->chart_ = nullptr;
+  series_.clear();
+}
+
+void TChart::ClearSeriesList() {
+  const QList<TBarSeries*> old = std::exchange(series_, {});
+  for (TBarSeries* s : old) {
+    s->chart_ = nullptr;
+    delete s;
+  }
+  update();
+}
+
+void TChart::Attach(TBarSeries* series) {
+  series->chart_ = this;
+  series_.append(series);
+  update();
+}
+
+void TChart::Detach(TBarSeries* series) {
+  series_.removeOne(series);
+  series->chart_ = nullptr;
+  update();
+}
+
+void TChart::SetLook(const std::function<void(ChartLook&)>& change) {
+  change(look_);
+  update();
+}
+
+void TChart::SetLegendVisible(bool visible) {
+  SetLook([&](ChartLook& l) { l.legendVisible = visible; });
+}
+void TChart::SetLegendFontSize(int points) {
+  SetLook([&](ChartLook& l) { l.legendFontSize = points; });
+}
+void TChart::SetTitle(const QString& text, const QFont& font, TColor color) {
+  SetLook([&](ChartLook& l) {
+    l.title = text;
+    l.titleFont = font;
+    l.titleColor = ToQColor(color);
+  });
+}
+void TChart::SetChart3DPercent(int percent) {
+  SetLook([&](ChartLook& l) { l.chart3DPercent = percent; });
+}
+void TChart::SetView3D(int elevation, int rotation, int perspective) {
+  SetLook([&](ChartLook& l) {
+    l.elevation = elevation;
+    l.rotation = rotation;
+    l.perspective = perspective;
+  });
+}
+void TChart::SetGradient(bool visible, TColor endColor) {
+  SetLook([&](ChartLook& l) {
+    l.gradientVisible = visible;
+    l.gradientEnd = ToQColor(endColor);
+  });
+}
+void TChart::SetBackWallColor(TColor color) {
+  SetLook([&](ChartLook& l) { l.backWall = ToQColor(color); });
+}
+void TChart::SetLeftWallSize(int size) {
+  SetLook([&](ChartLook& l) { l.leftWallSize = size; });
+}
+void TChart::SetBottomWallSize(int size) {
+  SetLook([&](ChartLook& l) { l.bottomWallSize = size; });
+}
+void TChart::SetLegendColorWidth(int width) {
+  SetLook([&](ChartLook& l) { l.legendColorWidth = width; });
+}
+void TChart::SetLegendDividingLines(bool visible) {
+  SetLook([&](ChartLook& l) { l.legendDividingLines = visible; });
+}
+void TChart::SetLegendFont(const QFont& font, TColor color) {
+  SetLook([&](ChartLook& l) {
+    l.legendFont = font;
+    l.legendColor = ToQColor(color);
+    // A font given in pixels (at 96 per inch) has no point size of its own.
+    l.legendFontSize = font.pointSize() > 0 ? font.pointSize()
+                                            : int(std::lround(font.pixelSize() * 72.0 / 96.0));
+  });
+}
+void TChart::SetTopAxisLabelsFont(const QFont& font, TColor color) {
+  SetLook([&](ChartLook& l) {
+    l.topAxisFont = font;
+    l.topAxisColor = ToQColor(color);
+  });
+}
+void TChart::SetAnimatedZoom(bool animated) { animatedZoom_ = animated; }
+
+TChart::Layout TChart::ComputeLayout() const {
+  return ComputeChartLayout(size(), look_, series_, ShownView(), this);
+}
+
+int TChart::BarAt(const QPoint& p) const {
+  const Layout layout = ComputeLayout();
+  const int k = layout.BarAt(p);
+  return k < 0 ? -1 : layout.bars[k].index;
+}
+
+std::optional<ViewWindow> TChart::ShownView() const {
+  if (animation_->state() == QAbstractAnimation::Running)
+    return Between(animFrom_, animTo_, animation_->currentValue().toDouble());
+  return zoom_;
+}
+
+void TChart::ShowView(const std::optional<ViewWindow>& target) {
+  const ViewWindow from = ComputeLayout().view;
+  animation_->stop();
+  zoom_ = target;
+  if (animatedZoom_ && isVisible()) {
+    animFrom_ = from;
+    animTo_ = ComputeLayout().view;
+    animation_->start();
+  }
+  update();
+}
+
+void TChart::ZoomRect(const QRect& rect) {
+  const Layout layout = ComputeLayout();
+  const QRect r = rect.normalized().intersected(layout.plot);
+  if (r.width() < kMinDrag || r.height() < kMinDrag) return;
+  const ViewWindow view{layout.xMap.ToValue(r.left()), layout.xMap.ToValue(r.right() + 1),
+                        layout.yMap.ToValue(r.bottom() + 1), layout.yMap.ToValue(r.top())};
+  if (!ZoomableSpan(view.x0, view.x1, 1e-3) || !ZoomableSpan(view.v0, view.v1, 1e-2)) return;
+  ShowView(view);
+}
+
+void TChart::UndoZoom() {
+  if (zoom_) ShowView(std::nullopt);
+}
+
+QRect TChart::RubberBand() const {
+  return dragging_ ? QRect(dragOrigin_, dragPoint_).normalized() : QRect();
+}
+
+bool TChart::IsZoomAnimating() const {
+  return animation_->state() == QAbstractAnimation::Running;
+}
+
+void TChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintChart(painter, ComputeLayout(), look_);
+  if (dragging_) PaintRubberBand(painter, RubberBand());
+}
+
+bool TChart::ClickBar(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const Layout layout = ComputeLayout();
+  const int k = layout.BarAt(p);
+  if (k < 0) return false;
+  event->accept();
+  TBarSeries* series = series_[layout.bars[k].series];
+  const int index = layout.bars[k].index;
+  const Qt::MouseButton button = event->button();
+  const Qt::KeyboardModifiers shift = event->modifiers();
+  // A copy: the handler may assign OnClickSeries, or delete the series, or run a nested loop in
+  // which the release goes elsewhere. Nothing of the press is used once it returns.
+  const auto handler = OnClickSeries;
+  if (handler) RunHandler(this, [&] { handler(this, series, index, button, shift, p.x(), p.y()); });
+  return true;
+}
+
+void TChart::mousePressEvent(QMouseEvent* event) {
+  dragging_ = false;
+  if (ClickBar(event)) return;  // a press on a bar starts no zoom
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton &&
+      ComputeLayout().Box().containsPoint(p, Qt::OddEvenFill)) {
+    dragging_ = true;
+    dragOrigin_ = dragPoint_ = p;
+  }
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return;
+  // The release may have gone to another window (a dialog); the drag ends with the button.
+  if (!(event->buttons() & Qt::LeftButton)) dragging_ = false;
+  dragPoint_ = event->position().toPoint();
+  update();
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  update();
+  const QPoint delta = event->position().toPoint() - dragOrigin_;
+  // Down and right zooms in; a drag up or left undoes the zoom.
+  if (delta.x() >= kMinDrag && delta.y() >= kMinDrag)
+    ZoomRect(QRect(dragOrigin_, event->position().toPoint()));
+  else if (delta.x() <= -kMinDrag || delta.y() <= -kMinDrag)
+    UndoZoom();
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  dragging_ = false;
+  if (ClickBar(event)) return;  // the second press of a double click is a press too
+  if (event->button() == Qt::LeftButton) UndoZoom();
+}
+
+void TChart::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || (!dragging_ && !zoom_)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (dragging_) {
+    dragging_ = false;
+    update();
+  } else {
+    UndoZoom();
+  }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The bar chart widget: holds its bar series, lays them out in 3-D with marks, value axis and
+// legend, raises OnClickSeries for a press on a bar and zooms by dragging. It keeps no data of
+// its own beyond the series and the zoom; every paint and every press lays the chart out afresh.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "barseries.h"
+#include "chartlayout.h"
+#include "chartlook.h"
+#include "graphics.h"
+
+class QVariantAnimation;
+
+class TChart : public QWidget {
+  Q_OBJECT
+
+ public:
+  using BarGeometry = ::BarGeometry;
+  using Layout = ChartLayout;
+
+  explicit TChart(QWidget* parent);
+  ~TChart() override;
+
+  const QList<TBarSeries*>& SeriesList() const { return series_; }
+  // Takes every series off the chart and deletes it at once.
+  void ClearSeriesList();
+
+  void SetLegendVisible(bool visible);
+  bool LegendVisible() const { return look_.legendVisible; }
+  // The typed size is kept as given; drawing brings it into the drawable range.
+  void SetLegendFontSize(int points);
+  int LegendFontSize() const { return look_.legendFontSize; }
+
+  void SetTitle(const QString& text, const QFont& font, TColor color);
+  void SetChart3DPercent(int percent);
+  void SetView3D(int elevation, int rotation, int perspective);
+  // From white at the top to `endColor` at the bottom; hidden, the background is the face colour.
+  void SetGradient(bool visible, TColor endColor);
+  void SetBackWallColor(TColor color);
+  void SetLeftWallSize(int size);
+  void SetBottomWallSize(int size);
+  void SetLegendColorWidth(int width);
+  void SetLegendDividingLines(bool visible);
+  // The font's size becomes the legend font size.
+  void SetLegendFont(const QFont& font, TColor color);
+  void SetTopAxisLabelsFont(const QFont& font, TColor color);
+  void SetAnimatedZoom(bool animated);
+  bool AnimatedZoom() const { return animatedZoom_; }
+
+  // Raised for a press of any mouse button on a bar; valueIndex is the bar's 0-based point index.
+  // The handler may delete the series or open a modal dialog.
+  std::function<void(TChart* sender, TBarSeries* series, int valueIndex, Qt::MouseButton button,
+                     Qt::KeyboardModifiers shift, int x, int y)>
+      OnClickSeries;
+
+  Layout ComputeLayout() const;
+  // 0-based point index of the bar under `p`, or -1.
+  int BarAt(const QPoint& p) const;
+
+  bool IsZoomed() const { return zoom_.has_value(); }
+  // Zooms into the pixel rectangle `rect` of the plot, as a drag down and right does.
+  void ZoomRect(const QRect& rect);
+  void UndoZoom();
+  // A left drag on the plot is under way; its rubber band is RubberBand().
+  bool IsDragging() const { return dragging_; }
+  QRect RubberBand() const;
+  bool IsZoomAnimating() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  friend class TBarSeries;  // attaches and detaches itself
+  void Attach(TBarSeries* series);
+  void Detach(TBarSeries* series);
+  void SetLook(const std::function<void(ChartLook&)>& change);
+  // Raises OnClickSeries for the bar under `p`; false when there is none.
+  bool ClickBar(QMouseEvent* event);
+  void ShowView(const std::optional<ViewWindow>& target);
+  std::optional<ViewWindow> ShownView() const;
+
+  QList<TBarSeries*> series_;
+  ChartLook look_;
+  bool animatedZoom_ = false;
+
+  std::optional<ViewWindow> zoom_;  // nullopt: the automatic view
+  // While a zoom animates, the view moves from animFrom_ to animTo_.
+  QVariantAnimation* animation_ = nullptr;
+  ViewWindow animFrom_, animTo_;
+
+  bool dragging_ = false;
+  QPoint dragOrigin_, dragPoint_;
+};

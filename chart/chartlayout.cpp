@@ -1,0 +1,281 @@
+#include "chartlayout.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
+#include "barseries.h"
+#include "sysutils.h"
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kGap = 6;
+constexpr int kTickLength = 4;
+constexpr int kArrowLength = 8;
+constexpr int kMarkPadX = 5;
+constexpr int kMarkPadY = 2;
+constexpr int kZeroBandHalf = 2;
+constexpr double kBarShare = 0.7;  // of a slot; the rest is the gap between bars
+constexpr int kMaxTicks = 200;
+
+struct ValueRange {
+  double lo = 0, hi = 0;
+  bool negative = false, nonNegative = false, whole = true;
+};
+
+ValueRange RangeOf(const QList<TBarSeries*>& series) {
+  ValueRange range;
+  for (const TBarSeries* s : series) {
+    for (int i = 0; i < s->Count(); ++i) {
+      const double v = DrawableValue(s->Value(i));
+      range.lo = std::min(range.lo, v);
+      range.hi = std::max(range.hi, v);
+      (v < 0 ? range.negative : range.nonNegative) = true;
+      range.whole = range.whole && v == std::floor(v);
+    }
+  }
+  if (!(range.hi > range.lo)) range.hi = range.lo + 1;  // all zero, or no points
+  return range;
+}
+
+int SlotCount(const QList<TBarSeries*>& series) {
+  int slotCount = 0;
+  for (const TBarSeries* s : series) slotCount = std::max(slotCount, s->Count());
+  return std::max(1, slotCount);
+}
+
+// Height a mark takes above (or below) its bar: the box and its connector.
+int MarkExtent(const ChartLayout& layout, const QList<TBarSeries*>& series,
+               const QPaintDevice* device) {
+  int extent = 0;
+  for (int s = 0; s < series.size(); ++s) {
+    if (series[s]->MarksVisible() && series[s]->Count() > 0)
+      extent = std::max(extent, QFontMetrics(layout.markFonts[s], device).height() + 2 * kMarkPadY);
+  }
+  return extent > 0 ? extent + kArrowLength + 2 : 0;
+}
+
+void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPaintDevice* device) {
+  if (look.title.isEmpty()) return;
+  const QFontMetrics fm(look.titleFont, device);
+  const int width = std::max(0, layout.size.width() - 2 * kMargin);
+  layout.titleText = fm.horizontalAdvance(look.title) < width
+                         ? look.title
+                         : fm.elidedText(look.title, Qt::ElideRight, width);
+  layout.title = QRect(kMargin, top, width, fm.height());
+  top += fm.height() + kGap;
+}
+
+// Rows that do not fit in the height are left out from the end; the legend never takes more than
+// half the width, eliding labels instead.
+void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSeries*>& series,
+                  int top, const QPaintDevice* device) {
+  if (!look.legendVisible) return;
+  const QFontMetrics fm(layout.legendFont, device);
+  constexpr int kPad = 5;
+  const int rowHeight = fm.height() + 6;
+  const int available = layout.size.height() - kMargin - top - 2 * kPad;
+  int total = 0;
+  for (const TBarSeries* s : series) total += s->Count();
+  const int rows = std::min(total, std::max(0, available) / rowHeight);
+  if (rows <= 0) return;
+
+  for (const TBarSeries* s : series) {
+    for (int i = 0; i < s->Count() && int(layout.legendEntries.size()) < rows; ++i)
+      layout.legendEntries.push_back(
+          {{}, {}, {}, FormatFloatGrouped(s->Value(i)), s->Label(i), ToQColor(s->Color(i))});
+  }
+  int valueWidth = 0, labelWidth = 0;
+  for (const LegendEntry& e : layout.legendEntries) {
+    valueWidth = std::max(valueWidth, fm.horizontalAdvance(e.valueText));
+    labelWidth = std::max(labelWidth, fm.horizontalAdvance(e.labelText));
+  }
+  // Text drawn into a rect is clipped to it; rounding must not cost a glyph.
+  valueWidth += 2;
+  labelWidth += 2;
+  const int boxWidth = std::clamp(look.legendColorWidth, 0, 200);
+  const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+  const int fixed = 2 * kPad + boxWidth + kGap + valueWidth + blank;
+  const int maxWidth = std::max(0, (layout.size.width() - 2 * kMargin) / 2);
+  labelWidth = std::clamp(maxWidth - fixed, 0, labelWidth);
+  const int width = std::min(maxWidth, fixed + labelWidth);
+
+  const int height = rows * rowHeight + 2 * kPad;
+  const int spare = layout.size.height() - kMargin - top - height;
+  layout.legend = QRect(layout.size.width() - kMargin - width, top + std::max(0, spare / 2), width,
+                        height);
+  const int boxHeight = std::max(1, std::min(fm.ascent(), rowHeight - 6));
+  for (int r = 0; r < rows; ++r) {
+    const QRect row(layout.legend.left(), layout.legend.top() + kPad + r * rowHeight, width,
+                    rowHeight);
+    layout.legendRows.push_back(row);
+    LegendEntry& e = layout.legendEntries[r];
+    e.box = QRect(row.left() + kPad, row.center().y() - boxHeight / 2, boxWidth, boxHeight);
+    e.value = QRect(e.box.right() + 1 + kGap, row.top(), valueWidth, rowHeight);
+    e.label = QRect(e.value.right() + 1 + blank, row.top(), labelWidth, rowHeight);
+    if (fm.horizontalAdvance(e.labelText) > labelWidth)
+      e.labelText = fm.elidedText(e.labelText, Qt::ElideRight, labelWidth);
+  }
+}
+
+// The value window that shows every bar, the zero line and room for the marks.
+ViewWindow AutoView(const ValueRange& range, int slotCount, int plotHeight, int markExtent,
+                    int depth) {
+  const int cap = plotHeight / 3;
+  const int above = range.nonNegative ? std::clamp(markExtent - depth / 2, 0, cap) : 0;
+  const int below = range.negative ? std::min(markExtent, cap) : 0;
+  const double perPixel = (range.hi - range.lo) / std::max(1, plotHeight - above - below);
+  return {0, double(slotCount), range.lo - below * perPixel, range.hi + above * perPixel};
+}
+
+void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps) {
+  const int target = std::max(2, layout.plot.height() / std::max(1, 2 * fm.height()));
+  const double step =
+      NiceStep(layout.view.v1 - layout.view.v0, target, wholeSteps ? 1.0 : 0.0);
+  for (double v : TickValues(layout.view.v0, layout.view.v1, step, kMaxTicks)) {
+    const int y = ClampToInt(layout.yMap.ToPixel(v), layout.plot.top(), layout.plot.bottom() + 1);
+    layout.ticks.push_back({y, {}, FormatFloatGrouped(v)});
+  }
+}
+
+void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left, double right,
+               const TBarSeries& series, const QFontMetrics& fm) {
+  const QRect& plot = layout.plot;
+  const int d = layout.depth;
+  const double xl = layout.xMap.ToPixel(left), xr = layout.xMap.ToPixel(right);
+  const double yv = layout.yMap.ToPixel(value), y0 = layout.yMap.ToPixel(0);
+  const double upper = std::min(yv, y0), lower = std::max(yv, y0);
+  const int pl = plot.left(), pr = plot.left() + plot.width();
+  const int pt = plot.top(), pb = plot.top() + plot.height();
+  const int l = ClampToInt(xl, pl, pr), r = ClampToInt(xr, pl, pr);
+  const int u = ClampToInt(upper, pt, pb), b = ClampToInt(lower, pt, pb);
+  if (r <= l || xl > pr || xr < pl || upper > pb || lower < pt) return;
+
+  bar.front = QRect(l, u, r - l, b - u);
+  const bool topShown = upper >= pt - 0.5;
+  const bool rightShown = xr <= pr + 0.5;
+  if (topShown) bar.top = QPolygon({{l, u}, {r, u}, {r + d, u - d}, {l + d, u - d}});
+  if (rightShown && (b > u || topShown))
+    bar.side = QPolygon({{r, u}, {r + d, u - d}, {r + d, b - d}, {r, b}});
+  if (b - u < 1 && layout.zeroY)
+    bar.zeroBand = QRect(l, *layout.zeroY - kZeroBandHalf, r - l, 2 * kZeroBandHalf + 1);
+
+  // The mark sits over the middle of the bar's top face, or under a negative bar's front.
+  const bool negative = value < 0;
+  const bool endShown = negative ? lower <= pb + 0.5 : topShown;
+  if (!series.MarksVisible() || !endShown) return;
+  bar.markText = series.MarkText(bar.index);
+  const int w = fm.horizontalAdvance(bar.markText) + 2 * kMarkPadX;
+  const int h = fm.height() + 2 * kMarkPadY;
+  if (negative) {
+    const int cx = (l + r) / 2;
+    bar.markArrow = QLine(cx, b, cx, b + kArrowLength);
+    bar.mark = QRect(cx - w / 2, b + kArrowLength, w, h);
+  } else {
+    const int cx = (l + r + d) / 2, cy = u - d / 2;
+    bar.markArrow = QLine(cx, cy, cx, cy - kArrowLength);
+    bar.mark = QRect(cx - w / 2, cy - kArrowLength - h, w, h);
+  }
+}
+
+void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series,
+                const QPaintDevice* device) {
+  const double share = kBarShare / std::max<qsizetype>(1, series.size());
+  for (int s = 0; s < series.size(); ++s) {
+    const QFontMetrics fm(layout.markFonts[s], device);
+    for (int i = 0; i < series[s]->Count(); ++i) {
+      BarGeometry bar;
+      bar.series = s;
+      bar.index = i;
+      bar.color = ToQColor(series[s]->Color(i));
+      const double left = i + (1 - kBarShare) / 2 + s * share;
+      LayOutBar(layout, bar, DrawableValue(series[s]->Value(i)), left, left + share, *series[s], fm);
+      layout.bars.push_back(std::move(bar));
+    }
+  }
+}
+
+}  // namespace
+
+ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
+                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device) {
+  ChartLayout layout;
+  layout.size = size.expandedTo(QSize(0, 0));
+  // Value labels grow with the chart so that a projected chart stays readable.
+  layout.axisFont = look.axisFont;
+  layout.axisFont.setPixelSize(std::clamp(layout.size.height() / 40, 12, 20));
+  layout.legendFont = WithPointSize(look.legendFont, look.legendFontSize);
+  for (const TBarSeries* s : series)
+    layout.markFonts.push_back(WithPointSize(look.marksFont, s->MarksFontSize()));
+
+  int top = kMargin;
+  LayOutTitle(layout, look, top, device);
+  LayOutLegend(layout, look, series, top, device);
+
+  const int right = layout.legend.isEmpty() ? layout.size.width() - kMargin
+                                            : layout.legend.left() - 2 * kMargin;
+  const QRect area(QPoint(kMargin, top), QPoint(right - 1, layout.size.height() - kMargin - 1));
+  if (area.width() < 4 || area.height() < 4) return layout;
+  const int percent = std::clamp(look.chart3DPercent, 0, 100);
+  layout.depth = std::min(area.width(), area.height()) * percent / 400;
+
+  const QFontMetrics axis(layout.axisFont, device);
+  const int half = axis.height() / 2;
+  const int floor = std::clamp(look.bottomWallSize, 0, 50);
+  const int leftWall = std::clamp(look.leftWallSize, 0, 50);
+  const int plotTop = area.top() + layout.depth + half;
+  const int plotBottom = area.bottom() - std::max(half, floor);
+  if (plotBottom - plotTop < 2) return layout;
+
+  // The value axis needs only the height; its labels' width then places the plot's left edge.
+  const ValueRange range = RangeOf(series);
+  const int slotCount = SlotCount(series);
+  const int plotHeight = plotBottom - plotTop + 1;
+  layout.view = zoom ? *zoom
+                     : AutoView(range, slotCount, plotHeight, MarkExtent(layout, series, device), layout.depth);
+  layout.plot = QRect(0, plotTop, 1, plotHeight);
+  layout.yMap = ScaleMap(layout.view.v0, layout.view.v1, plotTop + plotHeight, plotTop);
+  LayOutTicks(layout, axis, range.whole && !zoom);
+  int labelWidth = 0;
+  for (const AxisTick& t : layout.ticks) labelWidth = std::max(labelWidth, axis.horizontalAdvance(t.text));
+
+  const int plotLeft = area.left() + labelWidth + kTickLength + 2 + leftWall;
+  const int plotRight = area.right() - layout.depth;
+  if (plotRight - plotLeft < 2) {
+    layout.plot = QRect();
+    layout.ticks.clear();
+    return layout;
+  }
+  layout.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+  for (AxisTick& t : layout.ticks)
+    t.textRect = QRect(plotLeft - leftWall - kTickLength - 2 - labelWidth, t.y - half, labelWidth,
+                       axis.height());
+  layout.xMap = ScaleMap(layout.view.x0, layout.view.x1, plotLeft, plotLeft + layout.plot.width());
+  const double zero = layout.yMap.ToPixel(0);
+  if (zero >= plotTop - 0.5 && zero <= plotTop + plotHeight + 0.5)
+    layout.zeroY = ClampToInt(zero, plotTop, plotTop + plotHeight);
+  LayOutBars(layout, series, device);
+  return layout;
+}
+
+QPolygon ChartLayout::Box() const {
+  if (plot.isEmpty()) return {};
+  const int l = plot.left(), t = plot.top(), r = plot.left() + plot.width(),
+            b = plot.top() + plot.height(), d = depth;
+  return QPolygon({{l, b}, {l, t}, {l + d, t - d}, {r + d, t - d}, {r + d, b - d}, {r, b}});
+}
+
+int ChartLayout::BarAt(const QPoint& p) const {
+  for (int k = int(bars.size()) - 1; k >= 0; --k) {
+    const BarGeometry& bar = bars[k];
+    if (bar.front.isEmpty()) {
+      if (bar.zeroBand.contains(p)) return k;
+      continue;  // a bar of no height is hit only on its zero line
+    }
+    if (bar.front.contains(p) || bar.top.containsPoint(p, Qt::OddEvenFill) ||
+        bar.side.containsPoint(p, Qt::OddEvenFill))
+      return k;
+  }
+  return -1;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// One layout pass over the chart: title, 3-D plot box, value axis, every bar's faces and mark,
+// legend rows. Painting draws it and clicks hit-test it, so what is clicked is what is drawn.
+#include <QColor>
+#include <QFont>
+#include <QLine>
+#include <QList>
+#include <QPolygon>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "chartlook.h"
+#include "valuescale.h"
+
+class QPaintDevice;
+class TBarSeries;
+
+struct BarGeometry {
+  int series = 0;  // position in the chart's series list
+  int index = 0;   // the point's 0-based index in its series
+  QColor color;
+  QRect front;     // empty when the bar is outside the view
+  QPolygon top;    // empty when the bar's top is outside the view
+  QPolygon side;   // empty when the bar's right edge is outside the view
+  QRect zeroBand;  // for a bar of no height: the band around its zero line that a press hits
+  QRect mark;      // empty when the series hides marks or the bar's end is outside the view
+  QLine markArrow;
+  QString markText;
+};
+
+struct AxisTick {
+  int y = 0;  // on the front plane
+  QRect textRect;
+  QString text;
+};
+
+struct LegendEntry {
+  QRect box;
+  QRect value;
+  QRect label;
+  QString valueText;
+  QString labelText;
+  QColor color;
+};
+
+struct ChartLayout {
+  QSize size;
+  QRect title;
+  QString titleText;
+
+  QRect plot;    // the front plane of the plot box; empty when the widget is too small
+  int depth = 0; // 3-D offset of the back plane: right by depth, up by depth
+  ViewWindow view;
+  ScaleMap xMap, yMap;
+  std::optional<int> zeroY;  // the zero line, when it lies in the view
+  std::vector<AxisTick> ticks;
+
+  std::vector<BarGeometry> bars;  // series by series, points in order of adding
+  QFont axisFont;
+  std::vector<QFont> markFonts;   // one per series
+
+  QRect legend;                   // empty when hidden or without rows
+  std::vector<QRect> legendRows;  // the rows that fit, from the first point on
+  std::vector<LegendEntry> legendEntries;
+  QFont legendFont;
+
+  // The outline of the 3-D box: front plane, back plane and the edges between.
+  QPolygon Box() const;
+  // Position in `bars` of the bar under `p`, -1 for none; later bars are drawn over earlier ones.
+  int BarAt(const QPoint& p) const;
+};
+
+// `zoom` is the view window to show, or nullopt for the automatic one (all bars, zero and the
+// marks in view). `device` gives the font metrics.
+ChartLayout ComputeChartLayout(QSize size, const ChartLook& look,
+                               const QList<TBarSeries*>& series,
+                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device);
