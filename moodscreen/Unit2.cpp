@@ -1,0 +1,129 @@
+#include "Unit2.h"
+
+#include <cstdint>
+
+#include "graphics.h"
+#include "pictures.h"
+#include "random.h"
+#include "sysutils.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() { DefineControls(); }
+
+void TForm2::DefineControls() {
+  SetCaption(QStringLiteral("Form2"));
+  SetBorderStyle(TBorderStyle::None);
+  SetCoversScreen(true);
+  SetDesignBounds(0, 0, 688, 446);
+  OnResize = [this] { FormResize(); };
+
+  Image1 = new TImage(this);
+  Image1->SetPicture(LoadPictureOrBlank(QStringLiteral(":/pictures/scene-background.jpg"), TPictureKind::Jpeg));
+  Image1->SetStretch(true);
+  SetAlign(Image1, TAlign::Client);
+
+  auto defineTemplate = [this](const QString& path, TPictureKind kind, int left, int top, int size) {
+    auto* image = new TImage(this);
+    image->hide();
+    image->SetPicture(LoadPictureOrBlank(path, kind));
+    image->SetStretch(true);
+    image->SetTransparent(true);
+    image->setGeometry(left, top, size, size);
+    return image;
+  };
+  Image2 = defineTemplate(QStringLiteral(":/pictures/marker-liked.jpg"), TPictureKind::Jpeg, 48, 8, 41);
+  Image3 = defineTemplate(QStringLiteral(":/pictures/marker-indifferent.bmp"), TPictureKind::Bitmap, 112, 8, 49);
+  Image4 = defineTemplate(QStringLiteral(":/pictures/marker-disliked.jpg"), TPictureKind::Jpeg, 200, 48, 49);
+
+  auto defineBar = [this](TColor color) {
+    auto* shape = new TShape(this);
+    shape->SetBrushColor(ToQColor(color));
+    return shape;
+  };
+  Shape1 = defineBar(clLime);
+  Shape2 = defineBar(clYellow);
+  Shape3 = defineBar(clRed);
+  Bevel1 = new TBevel(this);
+  Bevel2 = new TBevel(this);
+  Bevel3 = new TBevel(this);
+
+  SpeedButton1 = new TSpeedButton(this);
+  SpeedButton1->resize(23, 22);
+  SpeedButton1->SetCaption(QStringLiteral("X"));
+  SpeedButton1->SetButtonFont(PixelFont(QStringLiteral("Times New Roman"), 19, true, true));
+  SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+}
+
+double BandShare(int count, int liked, int indifferent, int disliked) {
+  const std::int64_t total = std::int64_t{liked} + indifferent + disliked;
+  if (total == 0) return 0.0;  // the division would fail: this share alone becomes 0
+  return count / (static_cast<double>(total) / 100.0);
+}
+
+void TForm2::ArrangeScene() {
+  const int W = width(), H = height();
+  ScatterTopBand(LikedCount);
+  ScatterMiddleBand(IndifferentCount);
+  ScatterBottomBand(DislikedCount);
+
+  SetLeft(SpeedButton1, W - SpeedButton1->width());
+  SetTop(SpeedButton1, H - SpeedButton1->height());
+
+  for (TImage* image : {Image2, Image3, Image4}) {
+    SetHeight(image, RoundHalfEven(H / 17.9));
+    SetWidth(image, RoundHalfEven(W / 24.97));
+  }
+
+  const double liked = BandShare(LikedCount, LikedCount, IndifferentCount, DislikedCount);
+  const double indifferent = BandShare(IndifferentCount, LikedCount, IndifferentCount, DislikedCount);
+  const double disliked = BandShare(DislikedCount, LikedCount, IndifferentCount, DislikedCount);
+
+  Shape1->SetWidth(RoundHalfEven(W / 100.0 * liked));
+  Shape2->SetWidth(RoundHalfEven(W / 100.0 * indifferent));
+  Shape3->SetWidth(RoundHalfEven(W / 100.0 * disliked));
+  for (TShape* shape : {Shape1, Shape2, Shape3}) SetLeft(shape, 1);
+  for (TShape* shape : {Shape1, Shape2, Shape3}) SetHeight(shape, H / 3);
+  SetTop(Shape1, 0);
+  SetTop(Shape2, H / 3);
+  SetTop(Shape3, (H / 3) * 2);
+
+  for (TBevel* bevel : {Bevel1, Bevel2, Bevel3}) SetLeft(bevel, 1);
+  SetTop(Bevel1, 0);
+  SetWidth(Bevel1, W);
+  SetHeight(Bevel1, Shape1->y() + 18);
+  SetTop(Bevel2, Shape1->y() + Shape1->height() + 1);
+  SetWidth(Bevel2, W);
+  SetHeight(Bevel2, Bevel1->height());
+  SetTop(Bevel3, Shape2->y() + Shape2->height() + 1);
+  SetWidth(Bevel3, W);
+  SetHeight(Bevel3, Bevel1->height());
+}
+
+void TForm2::ScatterTopBand(int count) { Scatter(TBand::Top, count, TopMarks, Image2, Image2); }
+void TForm2::ScatterMiddleBand(int count) { Scatter(TBand::Middle, count, MiddleMarks, Image3, Image3); }
+void TForm2::ScatterBottomBand(int count) { Scatter(TBand::Bottom, count, BottomMarks, Image4, Image3); }
+
+// Footprints always take Image2's size; the markers take `sizeFrom`'s. A new marker is created
+// after every control already there, so it is drawn above them.
+void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom) {
+  for (TImage*& mark : marks) {
+    delete mark;
+    mark = nullptr;
+  }
+  Randomize();
+  const std::vector<QPoint> places =
+      ScatterBand(band, count, width(), height(), Image2->width(), Image2->height(), Random);
+  for (size_t i = 0; i < places.size(); ++i) {
+    auto* mark = new TImage(this);
+    mark->SetPicture(picture->Picture());
+    mark->setGeometry(places[i].x(), places[i].y(), sizeFrom->width(), sizeFrom->height());
+    mark->SetStretch(true);
+    mark->show();
+    marks[i + 1] = mark;
+  }
+}
+
+void TForm2::FormResize() { ArrangeScene(); }
+
+void TForm2::SpeedButton1Click() { Application.Terminate(); }

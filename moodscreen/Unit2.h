@@ -1,0 +1,55 @@
+#pragma once
+// The result scene: three bands with a bar each, as wide as the band's share of the three counts,
+// bevel strips, scattered markers and the X button that ends the program. It does not read the
+// counts from anywhere: the entry screen writes them and shows the window.
+#include <array>
+
+#include "controls.h"
+#include "extctrls.h"
+#include "forms.h"
+#include "scatter.h"
+
+// Marker arrays are indexed 1 ... 40; entry 0 is never used.
+using TMarks = std::array<TImage*, kMaxMarks + 1>;
+
+class TForm2 : public TForm {
+  Q_OBJECT
+ public:
+  TForm2();
+
+  TImage* Image1;  // background
+  TImage* Image2;  // template of the top band (liked)
+  TImage* Image3;  // template of the middle band (indifferent)
+  TImage* Image4;  // template of the bottom band (disliked)
+  TShape* Shape1;
+  TShape* Shape2;
+  TShape* Shape3;
+  TBevel* Bevel1;
+  TBevel* Bevel2;
+  TBevel* Bevel3;
+  TSpeedButton* SpeedButton1;
+
+  TMarks TopMarks{};
+  TMarks MiddleMarks{};
+  TMarks BottomMarks{};
+  int LikedCount = 0;
+  int IndifferentCount = 0;
+  int DislikedCount = 0;
+
+  void ArrangeScene();
+  void ScatterTopBand(int count);
+  void ScatterMiddleBand(int count);
+  void ScatterBottomBand(int count);
+  void FormResize();
+  void SpeedButton1Click();
+
+ private:
+  void DefineControls();
+  void Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);
+};
+
+// A band's share of the three counts in percent; 0 when the total is 0. The total is summed
+// exactly (64 bits), so counts far below zero cannot wrap it around.
+double BandShare(int count, int liked, int indifferent, int disliked);
+
+extern TForm2* Form2;

@@ -1,0 +1,141 @@
+#include "scatter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace {
+using i64 = std::int64_t;
+
+struct Span {
+  i64 lo, hi;  // inclusive
+};
+
+// The six tests of a candidate footprint at (x, y) against slot s. Each test is an interval of x
+// under a condition on y, so for one row y it rejects a few spans of x. Checking one candidate
+// and listing a whole row use these same spans.
+template <class Out>
+void SixTests(const TFootprint& s, i64 y, i64 w, i64 h, Out&& reject) {
+  const bool topInS = s.Top <= y && y <= s.Bottom;
+  const bool bottomInS = s.Top <= y + h && y + h <= s.Bottom;
+  if (topInS) reject(Span{s.Left, s.Right});                   // 1: top-left corner in S
+  if (topInS) reject(Span{s.Left - w, s.Right - w - 1});       // 2: top-right corner, right edge out
+  if (bottomInS) reject(Span{s.Left - w, s.Right - w - 1});    // 3: bottom-right corner
+  if (bottomInS) reject(Span{s.Left, s.Right - 1});            // 4: bottom-left corner
+  if (y == s.Top || y + h == s.Bottom) reject(Span{s.Left, s.Right});  // 5: level edges
+  if (topInS) {                                                // 6: aligned edges
+    reject(Span{s.Left, s.Left});
+    reject(Span{s.Right - w, s.Right - w});
+  }
+}
+
+struct Bounds {
+  int drawX, drawY;  // random(drawX), random(drawY)
+  i64 minX, maxX, minY, maxY;  // accepted, inclusive
+};
+
+Bounds BandBounds(TBand band, int W, int H, int w, int h) {
+  const i64 t = H / 3;
+  switch (band) {
+    case TBand::Top:
+      return {W, static_cast<int>(t), 0, i64{W} - w, 0, t - h};
+    case TBand::Middle:
+      return {W, H, 1, i64{W} - w, t + 10, 2 * t - h};
+    case TBand::Bottom:
+      break;
+  }
+  return {W, H, 1, i64{W} - w, 2 * t + 10, 3 * t - 10 - h};
+}
+
+// After this many rejections in a row the band is nearly full: list what still passes instead.
+constexpr int kRejectionRun = 400;
+
+// A uniform index in 0 ... n - 1 for n beyond the generator's range, by two draws and rejection.
+i64 DrawIndex(i64 n, const std::function<int(int)>& random) {
+  if (n <= std::numeric_limits<int>::max()) return random(static_cast<int>(n));
+  constexpr i64 half = i64{1} << 30, range = half * half;
+  const i64 limit = range - range % n;
+  for (;;) {
+    const i64 v = i64{random(static_cast<int>(half))} * half + random(static_cast<int>(half));
+    if (v < limit) return v % n;
+  }
+}
+}  // namespace
+
+std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int h,
+                                const std::function<int(int)>& random) {
+  const Bounds b = BandBounds(band, W, H, w, h);
+  std::array<TFootprint, kMaxMarks> table{};  // every slot (0, 0, 0, 0) until it is filled
+  std::vector<QPoint> placed;
+  const int wanted = std::min(count, kMaxMarks);
+  if (wanted <= 0 || b.maxX < b.minX || b.maxY < b.minY || b.drawX < 1 || b.drawY < 1) return placed;
+
+  auto passes = [&](i64 x, i64 y) {
+    if (x < b.minX || x > b.maxX || y < b.minY || y > b.maxY) return false;
+    bool hit = false;
+    for (const TFootprint& s : table)
+      SixTests(s, y, w, h, [&](Span r) { hit = hit || (r.lo <= x && x <= r.hi); });
+    return !hit;
+  };
+  auto accept = [&](i64 x, i64 y) {
+    table[placed.size()] = {int(x), int(y), int(x + w), int(y + h)};
+    placed.emplace_back(int(x), int(y));
+  };
+
+  // Rejection sampling, as long as it finds places quickly.
+  int rejections = 0;
+  while (int(placed.size()) < wanted && rejections < kRejectionRun) {
+    const i64 x = random(b.drawX);
+    const i64 y = random(b.drawY);
+    if (passes(x, y)) {
+      accept(x, y);
+      rejections = 0;
+    } else {
+      ++rejections;
+    }
+  }
+
+  // Crowded: list the passing positions row by row as free spans and draw uniformly among them,
+  // so accepted places stay uniform over what passes; stop when nothing passes.
+  std::vector<Span> rejected, free;
+  std::vector<i64> rowOfSpan;
+  while (int(placed.size()) < wanted) {
+    free.clear();
+    rowOfSpan.clear();
+    i64 total = 0;
+    for (i64 y = b.minY; y <= b.maxY; ++y) {
+      rejected.clear();
+      for (const TFootprint& s : table) {
+        if (y + h < s.Top || y > s.Bottom) continue;  // no test can hold on this row
+        SixTests(s, y, w, h, [&](Span r) {
+          r.lo = std::max(r.lo, b.minX), r.hi = std::min(r.hi, b.maxX);
+          if (r.lo <= r.hi) rejected.push_back(r);
+        });
+      }
+      std::sort(rejected.begin(), rejected.end(), [](Span a, Span c) { return a.lo < c.lo; });
+      i64 next = b.minX;  // first column not yet known to be rejected
+      auto addFree = [&](i64 lo, i64 hi) {
+        free.push_back({lo, hi});
+        rowOfSpan.push_back(y);
+        total += hi - lo + 1;
+      };
+      for (const Span& r : rejected) {
+        if (r.lo > next) addFree(next, r.lo - 1);
+        next = std::max(next, r.hi + 1);
+      }
+      if (next <= b.maxX) addFree(next, b.maxX);
+    }
+    if (total == 0) break;
+    i64 k = DrawIndex(total, random);
+    for (size_t i = 0; i < free.size(); ++i) {
+      const i64 length = free[i].hi - free[i].lo + 1;
+      if (k < length) {
+        accept(free[i].lo + k, rowOfSpan[i]);
+        break;
+      }
+      k -= length;
+    }
+  }
+  return placed;
+}
