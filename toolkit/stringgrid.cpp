@@ -212,15 +212,15 @@ int TStringGrid::RowAtY(qint64 y) const {
   return int(std::min<qint64>(row, kMaxCount));
 }
 
-// Whole non-fixed columns (rows) that fit beside the fixed ones; at least one, so that scrolling
-// and paging always make progress.
+// Whole non-fixed columns (rows) that fit beside the fixed ones, the last one's line allowed to be
+// cut; at least one, so that scrolling and paging always make progress.
 int TStringGrid::VisibleCols() const {
-  const qint64 free = viewport()->width() - qint64(fixedCols_) * ColPitch();
+  const qint64 free = viewport()->width() - qint64(fixedCols_) * ColPitch() + LineWidth();
   return int(std::clamp<qint64>(free / ColPitch(), 1, kMaxCount));
 }
 
 int TStringGrid::VisibleRows() const {
-  const qint64 free = viewport()->height() - qint64(fixedRows_) * RowPitch();
+  const qint64 free = viewport()->height() - qint64(fixedRows_) * RowPitch() + LineWidth();
   return int(std::clamp<qint64>(free / RowPitch(), 1, kMaxCount));
 }
 
@@ -397,6 +397,11 @@ bool TStringGrid::Navigate(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if (editorOpen_) {
+    // Keys sent to the grid itself while it edits belong to the editor.
+    QCoreApplication::sendEvent(editor_, event);
+    return;
+  }
   const int key = event->key();
   if (Navigate(key, event->modifiers())) return;
   if (!editing_) {
