@@ -1,0 +1,110 @@
+#pragma once
+// Starts the tally console the way its main routine does, without the message loop, and answers
+// modal dialogs from a timer while a test's action waits in them.
+#include <QApplication>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+namespace votetest {
+
+// The offscreen platform cannot raise windows and says so at every showing.
+inline void QuietOffscreenWarnings() {
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+        previous(type, context, message);
+      });
+}
+
+inline void StartVote() {
+  QuietOffscreenWarnings();
+  Application.Initialize();
+  Application.CreateForm(Form1);
+  Application.CreateForm(Form2);
+  Application.CreateForm(Form3);
+  Form1->Show();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+inline void StopVote() {
+  Application.DestroyForms();
+  QVERIFY(!Form1 && !Form2 && !Form3);
+  QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the program's forms");
+}
+
+// Calls `answer` with the modal widget once one is shown; `opened` tells whether it came.
+class ModalAnswer {
+ public:
+  explicit ModalAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  bool opened = false;
+  QString title;
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      if (++tries_ > 300) timer_.stop();
+      return;
+    }
+    timer_.stop();
+    opened = true;
+    title = modal->windowTitle();
+    answer_(modal);
+  }
+  std::function<void(QWidget*)> answer_;
+  QTimer timer_;
+  int tries_ = 0;
+};
+
+inline void ClickMessageButton(QWidget* modal, const QString& text) {
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  QVERIFY(box);
+  for (QAbstractButton* button : box->buttons())
+    if (button->text() == text) {
+      button->click();
+      return;
+    }
+  QFAIL("message button not found");
+}
+
+// Confirms the colour dialog with `color`, or cancels it for an invalid colour.
+inline std::function<void(QWidget*)> PickColor(QColor color, QColor* startedFrom = nullptr) {
+  return [color, startedFrom](QWidget* modal) {
+    auto* dialog = qobject_cast<QColorDialog*>(modal);
+    QVERIFY(dialog);
+    if (startedFrom) *startedFrom = dialog->currentColor();
+    if (!color.isValid()) {
+      dialog->reject();
+      return;
+    }
+    dialog->setCurrentColor(color);
+    dialog->accept();
+  };
+}
+
+inline QPoint BarCentre(int index) {
+  const TChart::Layout layout = Form1->Chart1->ComputeLayout();
+  return layout.bars.at(static_cast<size_t>(index)).front.center();
+}
+
+inline TBarSeries* OnlySeries() {
+  if (Form1->Chart1->SeriesList().size() != 1) return nullptr;
+  return Form1->Chart1->SeriesList().front();
+}
+
+inline int AnswerCount() { return Form2->StringGrid1->RowCount() - 1; }
+
+}  // namespace votetest

@@ -1,0 +1,161 @@
+#include "Unit1.h"
+
+#include <algorithm>
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "dialogs.h"
+#include "sysutils.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() {
+  AnswerButtons.Fill(nullptr);
+  DefineControls();
+}
+
+void TForm1::DefineControls() {
+  SetCaption(QStringLiteral("Голосование по вопросу:"));
+  SetDesignBounds(188, 116, 688, 453);
+  setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+  OnCreate = [this] { FormCreate(this); };
+  OnResize = [this] { FormResize(this); };
+  OnClose = [this](TCloseAction& action) { FormClose(this, action); };
+
+  Label1 = new TLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->SetLabelFont(PixelFont(QStringLiteral("Tahoma"), 32, true));
+  Label1->SetFontSize(24);
+  Label1->SetFontColor(ToQColor(clNavy));
+  Label1->SetCentered(true);
+  SetAlign(Label1, TAlign::Top);
+  Label1->SetAutoSize(true);
+
+  SpeedButton3 = new TSpeedButton(this);
+  SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+  SetBounds(SpeedButton3, 0, 0, 23, 22);
+  SpeedButton3->SetCaption(QStringLiteral("?"));
+  SpeedButton3->SetButtonFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+  SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
+
+  Chart1 = new TChart(this);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  QFont titleFont = PixelFont(QStringLiteral("Arial"), 19);
+  Chart1->SetTitle(QStringLiteral("Результаты голосования"), titleFont, clBlue);
+  Chart1->SetChart3DPercent(30);
+  Chart1->SetView3D(315, 360, 0);
+  Chart1->SetGradient(true, clMoneyGreen);
+  Chart1->SetBackWallColor(clWhite);
+  Chart1->SetLeftWallSize(2);
+  Chart1->SetBottomWallSize(1);
+  Chart1->SetLegendColorWidth(20);
+  Chart1->SetLegendDividingLines(true);
+  Chart1->SetLegendFont(PixelFont(QStringLiteral("Arial"), 21), clBlack);
+  Chart1->SetTopAxisLabelsFont(PixelFont(QStringLiteral("Arial"), 11), clGreen);
+  Chart1->SetAnimatedZoom(true);
+  Chart1->OnClickSeries = [this](TChart* sender, TBarSeries* series, int index, Qt::MouseButton button,
+                                 Qt::KeyboardModifiers shift, int x, int y) {
+    Chart1ClickSeries(sender, series, index, button, shift, x, y);
+  };
+  SetAlign(Chart1, TAlign::Client);
+
+  Panel1 = new TPanel(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->resize(688, 110);
+  SetAlign(Panel1, TAlign::Bottom);
+
+  SpeedButton1 = new TSpeedButton(Panel1);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SetBounds(SpeedButton1, 16, 29, 105, 57);
+  SpeedButton1->SetCaption(QStringLiteral("ДА"));
+  SpeedButton1->SetButtonFont(PixelFont(QStringLiteral("MS Sans Serif"), 32, true));
+  SpeedButton1->SetFontSize(24);
+  SpeedButton1->OnClick = [this] { SpeedButton3Click(SpeedButton1); };
+  SpeedButton1->setVisible(false);
+
+  AlignChildren(this);
+}
+
+void TForm1::FormCreate(QObject*) { CreateAnswerButtons(); }
+
+void TForm1::FormResize(QObject*) { ArrangeAnswerButtons(); }
+
+void TForm1::CreateAnswerButtons() {
+  for (int n = 1; n <= 10; ++n) {
+    // Owner and parent are one in Qt: the panel, which the window owns.
+    auto* button = new TSpeedButton(Panel1);
+    AnswerButtons[n] = button;
+    button->setObjectName(QStringLiteral("Button") + IntToStr(n));
+    button->OnClick = [this, button] { SpeedButton1Click(button); };
+    button->setVisible(true);
+    button->Tag = n;
+    button->SetCaption(IntToStr(n));
+    StyleAnswerButton(button, n);
+  }
+}
+
+void TForm1::StyleAnswerButton(TSpeedButton* button, int n) {
+  const QRect t = SpeedButton1->geometry();
+  button->setGeometry(n * t.width() + 1, t.top(), t.width(), t.height());
+  button->SetButtonFont(SpeedButton1->font());
+  button->SetFontSize(SpeedButton1->FontSize());
+  button->SetFlat(true);
+}
+
+void TForm1::ArrangeAnswerButtons() {
+  // The window is resized once while it is made, before the settings window exists.
+  if (!Form2) return;
+  TStringGrid* grid = Form2->StringGrid1;
+  const int count = std::clamp(grid->RowCount() - 1, 1, 10);
+  const int width = Panel1->width() / count;
+  const QRect t = SpeedButton1->geometry();
+  for (int i = 1; i <= count; ++i) {
+    TSpeedButton* button = AnswerButtons[i];
+    button->SetCaption(Trim(grid->Cell(0, i)));
+    button->setGeometry(width * (i - 1) + 1, t.top(), width, t.height());
+    button->setVisible(true);
+    button->SetFontSize(StrToIntDef(Form2->Edit3->Text(), 24));
+    Answers[i].Caption = Trim(grid->Cell(0, i));
+  }
+  for (int i = count + 1; i <= 10; ++i) AnswerButtons[i]->setVisible(false);
+}
+
+void TForm1::RebuildChart() {
+  if (!Form2) return;
+  auto* series = new TBarSeries(Chart1);
+  Chart1->ClearSeriesList();  // releases the earlier series at once
+  series->SetParentChart(Chart1);
+  series->SetMarksFontSize(StrToIntDef(Form2->Edit2->Text(), 16));
+  Chart1->SetLegendFontSize(StrToIntDef(Form2->Edit4->Text(), 16));
+  const int count = std::clamp(Form2->StringGrid1->RowCount() - 1, 1, 10);
+  const bool withValue = Form2->CheckBox1->Checked();
+  for (int i = 1; i <= count; ++i) {
+    const TColor color = StrToIntDef(Form2->StringGrid1->Cell(1, i), 255);
+    QString label = Answers[i].Caption;
+    if (withValue) label += QStringLiteral(": ") + IntToStr(Answers[i].Votes);
+    series->Add(Answers[i].Votes, label, color);
+  }
+}
+
+void TForm1::SpeedButton1Click(QObject* Sender) {
+  const int tag = static_cast<TSpeedButton*>(Sender)->Tag;
+  // Counts are 32-bit: a vote on the largest count keeps it there instead of overflowing.
+  Answers[tag].Votes = SaturatingIncrement(Answers[tag].Votes);
+  RebuildChart();
+}
+
+void TForm1::SpeedButton3Click(QObject*) { Form2->Show(); }
+
+void TForm1::Chart1ClickSeries(TChart*, TBarSeries*, int ValueIndex, Qt::MouseButton,
+                               Qt::KeyboardModifiers, int, int) {
+  const int slot = ValueIndex + 1;
+  Form3->Edit1->SetText(IntToStr(Answers[slot].Votes));
+  Form3->SetCaption(QStringLiteral("правка значения: \"") + Answers[slot].Caption + u'"');
+  Form3->ShowModal();
+  if (Form3->ModalResult() == mrOk) Answers[slot].Votes = StrToIntDef(Form3->Edit1->Text(), 0);
+  RebuildChart();
+}
+
+void TForm1::FormClose(QObject*, TCloseAction& Action) {
+  if (MessageDlgYesNo(QStringLiteral("Закрыть программу?")) != mrYes) Action = TCloseAction::None;
+}

@@ -1,0 +1,211 @@
+#include "Unit2.h"
+
+#include <QPainter>
+
+#include "Unit1.h"
+#include "sysutils.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+const QString kWindowFont = QStringLiteral("MS Sans Serif");
+
+TLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                     int width, int height) {
+  auto* label = new TLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->SetCaption(caption);
+  label->setFont(PixelFont(kWindowFont, 16, true));
+  SetBounds(label, left, top, width, height);
+  return label;
+}
+
+TEdit* OptionEdit(QWidget* parent, const char* name, const QString& text, int left, int top,
+                  int width, int height) {
+  auto* edit = new TEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  SetBounds(edit, left, top, width, height);
+  edit->SetText(text);
+  return edit;
+}
+
+TSpeedButton* RowButton(QWidget* parent, const char* name, const QString& caption, int top) {
+  auto* button = new TSpeedButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  SetBounds(button, 656, top, 23, 22);
+  button->SetCaption(caption);
+  button->SetButtonFont(PixelFont(kWindowFont, 19, true));
+  return button;
+}
+}  // namespace
+
+TForm2::TForm2() { DefineControls(); }
+
+void TForm2::DefineControls() {
+  SetBorderStyle(TBorderStyle::ToolWindow);
+  SetCaption(QStringLiteral("Настройки"));
+  SetDesignBounds(273, 143, 688, 493);
+  setFont(PixelFont(kWindowFont, 11));
+  OnCreate = [this] { FormCreate(this); };
+  OnShow = [this] { FormShow(this); };
+
+  Label1 = HeadingLabel(this, "Label1", QStringLiteral("Кнопки"), 16, 0, 61, 20);
+
+  StringGrid1 = new TStringGrid(this);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  SetBounds(StringGrid1, 16, 24, 633, 201);
+  StringGrid1->SetColCount(2);
+  StringGrid1->SetFixedRows(1);
+  StringGrid1->SetFixedCols(0);
+  StringGrid1->SetRowCount(2);
+  StringGrid1->SetDefaultColWidth(200);
+  StringGrid1->SetDefaultRowHeight(24);
+  StringGrid1->SetOptions(/*gridLines=*/true, /*rangeSelect=*/true, /*editing=*/true);
+  StringGrid1->OnDrawCell = [this](int col, int row, const QRect& rect, TGridDrawState state,
+                                   QPainter& canvas) {
+    StringGrid1DrawCell(StringGrid1, col, row, rect, state, canvas);
+  };
+  StringGrid1->OnSelectCell = [this](int col, int row, bool& canSelect) {
+    StringGrid1SelectCell(StringGrid1, col, row, canSelect);
+  };
+  StringGrid1->OnSetEditText = [this](int col, int row, const QString& value) {
+    StringGrid1SetEditText(StringGrid1, col, row, value);
+  };
+
+  SpeedButton1 = RowButton(this, "SpeedButton1", QStringLiteral("+"), 24);
+  SpeedButton1->OnClick = [this] { SpeedButton1Click(SpeedButton1); };
+  SpeedButton2 = RowButton(this, "SpeedButton2", QStringLiteral("-"), 56);
+  SpeedButton2->OnClick = [this] { SpeedButton2Click(SpeedButton2); };
+
+  Label2 = HeadingLabel(this, "Label2", QStringLiteral("Вопрос"), 16, 232, 62, 20);
+  Edit1 = OptionEdit(this, "Edit1", QString(), 16, 256, 537, 21);
+  Edit1->OnChange = [this] { Edit1Change(Edit1); };
+
+  GroupBox1 = new TGroupBox(QStringLiteral("Размеры шрифта"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  SetBounds(GroupBox1, 16, 288, 545, 169);
+
+  Label4 = HeadingLabel(GroupBox1, "Label4", QStringLiteral("кнопки"), 16, 21, 59, 20);
+  Edit3 = OptionEdit(GroupBox1, "Edit3", QStringLiteral("16"), 216, 20, 57, 21);
+  Edit3->OnChange = [this] { Edit3Change(Edit3); };
+  Label3 = HeadingLabel(GroupBox1, "Label3", QStringLiteral("подпись над столбцом"), 16, 53, 196, 20);
+  Edit2 = OptionEdit(GroupBox1, "Edit2", QStringLiteral("30"), 216, 52, 57, 21);
+  Edit2->OnChange = [this] { Edit2Change(Edit2); };
+  Label5 = HeadingLabel(GroupBox1, "Label5", QStringLiteral("легенда"), 328, 21, 72, 20);
+  Edit4 = OptionEdit(GroupBox1, "Edit4", QStringLiteral("16"), 464, 20, 57, 21);
+  Edit4->OnChange = [this] { Edit3Change(Edit4); };
+  CheckBox2 = new TCheckBox(QStringLiteral("Отображать легенду"), GroupBox1);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  SetBounds(CheckBox2, 328, 48, 185, 17);
+  CheckBox2->SetChecked(true);
+  CheckBox2->OnClick = [this] { CheckBox2Click(CheckBox2); };
+  Label6 = HeadingLabel(GroupBox1, "Label6", QStringLiteral("вопрос"), 16, 109, 60, 20);
+  Edit5 = OptionEdit(GroupBox1, "Edit5", QStringLiteral("24"), 88, 108, 57, 21);
+  Edit5->OnChange = [this] { Edit3Change(Edit5); };
+  Label7 = HeadingLabel(GroupBox1, "Label7", QStringLiteral("цвет"), 160, 109, 41, 20);
+
+  Panel1 = new TPanel(GroupBox1);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  SetBounds(Panel1, 216, 106, 30, 27);
+  Panel1->SetColor(ToQColor(clNavy));
+  SpeedButton3 = new TSpeedButton(Panel1);
+  SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+  SetBounds(SpeedButton3, 0, 0, 25, 25);
+  SpeedButton3->SetFlat(true);
+  SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
+
+  // Lies over the group box's area, so it is made after it to be drawn above it.
+  CheckBox1 = new TCheckBox(QStringLiteral("Включать значение в надпись над столбцом"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  SetBounds(CheckBox1, 32, 368, 257, 17);
+  CheckBox1->SetChecked(true);
+  CheckBox1->OnClick = [this] { CheckBox1Click(CheckBox1); };
+
+  SpeedButton4 = new TSpeedButton(this);
+  SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+  SetBounds(SpeedButton4, 16, 464, 545, 22);
+  SpeedButton4->SetCaption(QStringLiteral("Обнулить данные"));
+  SpeedButton4->OnClick = [this] { SpeedButton4Click(SpeedButton4); };
+
+  ColorDialog1.SetColor(clNavy);
+
+  setTabOrder(StringGrid1, Edit1);
+  setTabOrder(Edit1, Edit2);
+  setTabOrder(Edit2, Edit3);
+  setTabOrder(Edit3, Edit4);
+  setTabOrder(Edit4, CheckBox2);
+  setTabOrder(CheckBox2, Edit5);
+  setTabOrder(Edit5, CheckBox1);
+}
+
+void TForm2::Refresh() {
+  Form1->ArrangeAnswerButtons();
+  Form1->RebuildChart();
+}
+
+void TForm2::FormCreate(QObject*) {
+  StringGrid1->SetRowCount(3);
+  StringGrid1->SetCell(0, 1, QStringLiteral("Нет"));
+  StringGrid1->SetCell(1, 1, QStringLiteral("255"));
+  StringGrid1->SetCell(0, 2, QStringLiteral("Да"));
+  StringGrid1->SetCell(1, 2, QStringLiteral("33023"));
+  Refresh();
+}
+
+void TForm2::FormShow(QObject*) { FillGridHeaders(); }
+
+void TForm2::FillGridHeaders() {
+  StringGrid1->SetCell(0, 0, QStringLiteral("Надпись на кнопке"));
+  StringGrid1->SetCell(1, 0, QStringLiteral("Цвет графика"));
+}
+
+void TForm2::SpeedButton1Click(QObject*) {
+  // Ten slots only: with ten answers the click is ignored.
+  if (StringGrid1->RowCount() - 1 >= 10) return;
+  StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+  Form1->Answers[StringGrid1->RowCount() - 1].Votes = 0;
+  Refresh();
+}
+
+void TForm2::SpeedButton2Click(QObject*) {
+  if (StringGrid1->RowCount() > 2) StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
+  Refresh();
+}
+
+void TForm2::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool&) {
+  if (ACol != 1) return;
+  if (ColorDialog1.Execute()) StringGrid1->SetCell(1, ARow, IntToStr(ColorDialog1.Color()));
+  Refresh();
+}
+
+void TForm2::StringGrid1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, TGridDrawState,
+                                 QPainter& Canvas) {
+  if (ARow >= 1 && ACol == 1)
+    Canvas.fillRect(Rect, ToQColor(StrToIntDef(StringGrid1->Cell(1, ARow), 255)));
+}
+
+void TForm2::StringGrid1SetEditText(QObject*, int, int, const QString&) { Refresh(); }
+
+void TForm2::Edit1Change(QObject*) { Form1->Label1->SetCaption(Edit1->Text()); }
+
+void TForm2::Edit2Change(QObject*) { Refresh(); }
+
+void TForm2::Edit3Change(QObject*) {
+  Form1->Label1->SetFontSize(StrToIntDef(Trim(Edit5->Text()), 24));
+  Refresh();
+}
+
+void TForm2::CheckBox1Click(QObject*) { Refresh(); }
+
+void TForm2::CheckBox2Click(QObject*) { Form1->Chart1->SetLegendVisible(CheckBox2->Checked()); }
+
+void TForm2::SpeedButton3Click(QObject*) {
+  if (!ColorDialog1.Execute()) return;
+  Panel1->SetColor(ToQColor(ColorDialog1.Color()));
+  Form1->Label1->SetFontColor(ToQColor(ColorDialog1.Color()));
+}
+
+void TForm2::SpeedButton4Click(QObject*) {
+  for (int i = 1; i <= 10; ++i) Form1->Answers[i].Votes = 0;
+  Refresh();
+}

@@ -1,0 +1,27 @@
+#include "Unit3.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3() { DefineControls(); }
+
+void TForm3::DefineControls() {
+  SetBorderStyle(TBorderStyle::ToolWindow);
+  SetCaption(QStringLiteral("правка значения"));
+  SetDesignBounds(430, 207, 201, 55);
+  setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+
+  BitBtn1 = new TBitBtn(this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  SetBounds(BitBtn1, 152, 16, 43, 25);
+  BitBtn1->setText(QStringLiteral("OK"));
+  BitBtn1->OnClick = [this] { BitBtn1Click(BitBtn1); };
+
+  Edit1 = new TEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  SetBounds(Edit1, 8, 16, 129, 21);
+  Edit1->SetText(QStringLiteral("Edit1"));
+
+  setTabOrder(BitBtn1, Edit1);
+}
+
+void TForm3::BitBtn1Click(QObject*) { SetModalResult(mrOk); }

@@ -1,0 +1,18 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+int main(int argc, char** argv) {
+  // The program takes no arguments: Qt sees the program name only.
+  int qtArgc = argc > 0 ? 1 : 0;
+  QApplication app(qtArgc, argv);
+  Application.Initialize();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/vote/icon.png")));
+  Application.CreateForm(Form1);
+  Application.CreateForm(Form2);
+  Application.CreateForm(Form3);
+  return Application.Run();
+}
