@@ -51,11 +51,7 @@ void TForm1::DefineControls() {
   Label2->SetCaption(QStringLiteral("Label2"));
   Label2->setGeometry(0, 168, 249, 105);
   Label2->SetCentered(true);
-  QFont hintFont = PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true);
-  // Where that face is missing, a sans of its width keeps the three lines inside the label.
-  hintFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                        QStringLiteral("Arial")});
-  Label2->SetLabelFont(hintFont);
+  Label2->SetLabelFont(PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true));
   Label2->SetFontColor(ToQColor(clWhite));
 
   Bevel1 = new TBevel(this);

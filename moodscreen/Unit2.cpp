@@ -107,9 +107,9 @@ void TForm2::ScatterBottomBand(int count) { Scatter(TBand::Bottom, count, Bottom
 // Footprints always take Image2's size; the markers take `sizeFrom`'s. A new marker is created
 // after every control already there, so it is drawn above them.
 void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom) {
-  for (TImage*& mark : marks) {
-    delete mark;
-    mark = nullptr;
+  for (int k = marks.Low(); k <= marks.High(); ++k) {
+    delete marks[k];
+    marks[k] = nullptr;
   }
   Randomize();
   const std::vector<QPoint> places =
@@ -120,7 +120,7 @@ void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
     mark->setGeometry(places[i].x(), places[i].y(), sizeFrom->width(), sizeFrom->height());
     mark->SetStretch(true);
     mark->show();
-    marks[i + 1] = mark;
+    marks[static_cast<int>(i) + 1] = mark;
   }
 }
 

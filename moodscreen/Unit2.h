@@ -2,15 +2,14 @@
 // The result scene: three bands with a bar each, as wide as the band's share of the three counts,
 // bevel strips, scattered markers and the X button that ends the program. It does not read the
 // counts from anywhere: the entry screen writes them and shows the window.
-#include <array>
-
+#include "array1.h"
 #include "controls.h"
 #include "extctrls.h"
 #include "forms.h"
 #include "scatter.h"
 
-// Marker arrays are indexed 1 ... 40; entry 0 is never used.
-using TMarks = std::array<TImage*, kMaxMarks + 1>;
+// Markers of one band, entries 1 ... 40, empty (null) past the band's count.
+using TMarks = Array1<TImage*, kMaxMarks>;
 
 class TForm2 : public TForm {
   Q_OBJECT
@@ -29,9 +28,9 @@ class TForm2 : public TForm {
   TBevel* Bevel3;
   TSpeedButton* SpeedButton1;
 
-  TMarks TopMarks{};
-  TMarks MiddleMarks{};
-  TMarks BottomMarks{};
+  TMarks TopMarks;
+  TMarks MiddleMarks;
+  TMarks BottomMarks;
   int LikedCount = 0;
   int IndifferentCount = 0;
   int DislikedCount = 0;

@@ -31,6 +31,7 @@ BandRows Rows(TBand band, int W, int H, int w, int h) {
 class TestScatter : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { Application.Initialize(); }
   void cleanup() {
     SetRandomSource({});
     Application.DestroyForms();
@@ -199,7 +200,6 @@ class TestScatter : public QObject {
                    {TBand::Bottom, Form2->BottomMarks, Form2->Image4, middleSize}};
       for (const auto& b : bands) {
         const BandRows rows = Rows(b.band, size.width(), size.height(), w, h);
-        QVERIFY(b.marks[0] == nullptr);
         QVector<QRect> rects;
         for (int k = 1; k <= 40; ++k) {
           const TImage* mark = b.marks[k];

@@ -1,0 +1,163 @@
+#include <QtTest>
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+void Type(TEdit* box, const QString& text) {
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, text);
+}
+
+void Press() { QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton); }
+
+int MarkerCount(const TMarks& marks) {
+  int n = 0;
+  for (int k = 1; k <= 40; ++k) n += marks[k] != nullptr;
+  return n;
+}
+}  // namespace
+
+class TestEntry : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { Application.Initialize(); }
+  void init() {
+    Application.CreateForm(Form1);
+    Application.CreateForm(Form2);
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  }
+  void cleanup() {
+    Application.DestroyForms();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void startsOnTheEntryScreen() {
+    QCOMPARE(Application.MainForm(), Form1);
+    QCOMPARE(Form1->geometry(), QRect(0, 0, 1024, 768));
+    QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(Form1->SceneShown, 0);
+    for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) QCOMPARE(box->Text(), QStringLiteral("0"));
+    QCOMPARE(Form1->Image1->geometry(), Form1->rect());
+    QCOMPARE(Form1->Image1->Picture().size(), QSize(800, 600));
+    QCOMPARE(Form1->SpeedButton1->Glyph().size(), QSize(100, 100));
+  }
+
+  void hintHasThreeLines() {
+    QCOMPARE(Form1->Label2->Caption().size(), 47);
+    QCOMPARE(Form1->Label2->Caption().count(u'\r'), 2);
+    QCOMPARE(Form1->Label2->Caption().count(u'\n'), 0);
+    QCOMPARE(Form1->Label2->text().split(u'\n').size(), 3);
+  }
+
+  void geometry_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QList<int>>("boxTops");
+    QTest::addColumn<int>("titleTop");
+    QTest::addColumn<int>("hintLeft");
+    QTest::newRow("screen 1024 x 768") << QSize(1024, 768) << QList<int>{138, 348, 558} << 56 << 692;
+    QTest::newRow("screen 1280 x 1024") << QSize(1280, 1024) << QList<int>{202, 476, 750} << 120 << 948;
+    QTest::newRow("design size: negative title top becomes 0")
+        << QSize(791, 446) << QList<int>{57, 187, 317} << 0 << 459;
+  }
+  void geometry() {
+    QFETCH(QSize, window);
+    QFETCH(QList<int>, boxTops);
+    QFETCH(int, titleTop);
+    QFETCH(int, hintLeft);
+    Form1->resize(window);
+    QCOMPARE(Form1->size(), window);
+    const TEdit* boxes[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};
+    const TBevel* bevels[] = {Form1->Bevel1, Form1->Bevel2, Form1->Bevel3};
+    const TLabel* captions[] = {Form1->Label3, Form1->Label4, Form1->Label5};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(boxes[i]->geometry(), QRect(56, boxTops[i], 129, 73));
+      QCOMPARE(bevels[i]->geometry(), QRect(28, boxTops[i] - 36, 645, 146));
+      QCOMPARE(captions[i]->pos(), QPoint(314, boxTops[i]));
+    }
+    QCOMPARE(Form1->Label1->geometry(), QRect(56, titleTop, 289, 41));
+    QCOMPARE(Form1->Label2->geometry(), QRect(hintLeft, 168, 249, 105));
+    QCOMPARE(Form1->SpeedButton1->geometry(), QRect(hintLeft, 288, 249, 73));
+    QCOMPARE(Form1->Label5->size(), QSize(257, 45));
+  }
+
+  void countHandedToTheScene_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("40 stays") << "40" << 40;
+    QTest::newRow("41 capped at 40") << "41" << 40;
+    QTest::newRow("55 capped at 40") << "55" << 40;
+    QTest::newRow("empty gives 0") << "" << 0;
+    QTest::newRow("letters give 0") << "abc" << 0;
+    QTest::newRow("digits then a letter give 0") << "12a" << 0;
+    QTest::newRow("spaces around are trimmed") << " 17 " << 17;
+    QTest::newRow("negative passes unchanged") << "-3" << -3;
+    QTest::newRow("hexadecimal") << "$1F" << 31;
+  }
+  void countHandedToTheScene() {
+    QFETCH(QString, typed);
+    QFETCH(int, count);
+    // The same text in each box, so every box is checked against its own field.
+    for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) Type(box, typed);
+    Press();
+    QCOMPARE(Form2->LikedCount, count);
+    QCOMPARE(Form2->IndifferentCount, count);
+    QCOMPARE(Form2->DislikedCount, count);
+    for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) QCOMPARE(box->Text(), typed);
+  }
+
+  void eachBoxFeedsItsOwnBand() {
+    Type(Form1->Edit1, "7");
+    Type(Form1->Edit2, "8");
+    Type(Form1->Edit3, "9");
+    Press();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(MarkerCount(Form2->TopMarks), 7);
+    QCOMPARE(MarkerCount(Form2->MiddleMarks), 8);
+    QCOMPARE(MarkerCount(Form2->BottomMarks), 9);
+  }
+
+  // The first showing is arranged by its resize alone, so it scatters with the design sizes;
+  // an extra arrangement before it would have set the templates from the hidden design size.
+  void firstPressShowsWithoutArranging() {
+    Type(Form1->Edit1, "5");
+    Press();
+    QCOMPARE(Form1->SceneShown, 1);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->geometry(), QRect(0, 0, 1024, 768));
+    QCOMPARE(MarkerCount(Form2->TopMarks), 5);
+    QCOMPARE(Form2->TopMarks[1]->size(), QSize(41, 41));
+  }
+
+  // A shown-again scene gets no resize: the press itself arranges it before showing.
+  void laterPressArrangesFirst() {
+    Press();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(Form2->close());
+    QVERIFY(!Form2->isVisible());
+    Type(Form1->Edit2, "12");
+    Press();
+    QCOMPARE(Form1->SceneShown, 1);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(MarkerCount(Form2->MiddleMarks), 12);
+    QCOMPARE(Form2->Shape2->Width(), 1024);
+  }
+
+  void keyboardMovesOnlyBetweenTheBoxes() {
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->SpeedButton1->focusPolicy(), Qt::NoFocus);
+  }
+};
+
+QTEST_MAIN(TestEntry)
+#include "tst_entry.moc"

@@ -1,0 +1,167 @@
+#include <QtTest>
+#include <climits>
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+class TestScene : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { Application.Initialize(); }
+  void init() {
+    Application.CreateForm(Form1);
+    Application.CreateForm(Form2);
+  }
+  void cleanup() {
+    Application.DestroyForms();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void createdHiddenWithNothingCounted() {
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(Form2->LikedCount, 0);
+    QCOMPARE(Form2->IndifferentCount, 0);
+    QCOMPARE(Form2->DislikedCount, 0);
+    QVERIFY(Form2->findChildren<TImage*>().size() == 4);
+    QVERIFY(Form2->windowFlags() & Qt::FramelessWindowHint);
+    for (TImage* image : {Form2->Image1, Form2->Image2, Form2->Image3, Form2->Image4})
+      QVERIFY(!image->Picture().isNull());
+    QCOMPARE(Form2->Image1->Picture().size(), QSize(800, 600));
+    QCOMPARE(Form2->Image2->Picture().size(), QSize(83, 87));
+    QCOMPARE(Form2->Image3->Picture().size(), QSize(100, 100));
+    QCOMPARE(Form2->Image4->Picture().size(), QSize(92, 88));
+  }
+
+  void barWidths_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("liked");
+    QTest::addColumn<int>("indifferent");
+    QTest::addColumn<int>("disliked");
+    QTest::addColumn<int>("w1");
+    QTest::addColumn<int>("w2");
+    QTest::addColumn<int>("w3");
+    QTest::newRow("all zero: each share guarded to 0") << 1024 << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("one band takes it all") << 1024 << 40 << 0 << 0 << 1024 << 0 << 0;
+    QTest::newRow("quarter, half, quarter") << 1024 << 10 << 20 << 10 << 256 << 512 << 256;
+    QTest::newRow("thirds rounded one by one") << 1024 << 1 << 1 << 1 << 341 << 341 << 341;
+    QTest::newRow("halves go to the even neighbour") << 1000 << 1 << 15 << 0 << 62 << 938 << 0;
+    QTest::newRow("halves at 1366 go to even") << 1366 << 1 << 3 << 0 << 342 << 1024 << 0;
+    QTest::newRow("negative total gives share 100") << 1024 << -10 << 0 << 0 << 1024 << 0 << 0;
+    QTest::newRow("share above 100 and below 0") << 1024 << 10 << -5 << 0 << 2048 << -1024 << 0;
+    QTest::newRow("counts that cancel out give 0") << 1024 << 5 << -5 << 0 << 0 << 0 << 0;
+    QTest::newRow("three minimum counts: the total does not wrap")
+        << 1024 << INT_MIN << INT_MIN << INT_MIN << 341 << 341 << 341;
+    QTest::newRow("minimum and 40: widths stay defined") << 1024 << INT_MIN << 40 << 0 << 1024 << 0 << 0;
+    QTest::newRow("minimum against a tiny total clamps the width")
+        << 1024 << INT_MIN << 40 << INT_MAX << INT_MIN << 1050 << INT_MAX;
+  }
+  void barWidths() {
+    QFETCH(int, W);
+    QFETCH(int, liked);
+    QFETCH(int, indifferent);
+    QFETCH(int, disliked);
+    QFETCH(int, w1);
+    QFETCH(int, w2);
+    QFETCH(int, w3);
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    Form2->resize(W, 768);
+    Form2->LikedCount = liked;
+    Form2->IndifferentCount = indifferent;
+    Form2->DislikedCount = disliked;
+    Form2->ArrangeScene();
+    QCOMPARE(Form2->Shape1->Width(), w1);
+    QCOMPARE(Form2->Shape2->Width(), w2);
+    QCOMPARE(Form2->Shape3->Width(), w3);
+    for (TShape* shape : {Form2->Shape1, Form2->Shape2, Form2->Shape3}) {
+      QCOMPARE(shape->x(), 1);
+      QVERIFY(shape->width() >= 0);  // a negative width draws nothing
+    }
+  }
+
+  void templateSizes_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design size 688 x 446") << QSize(688, 446) << QSize(28, 25);
+    QTest::newRow("800 x 600") << QSize(800, 600) << QSize(32, 34);
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << QSize(41, 43);
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024) << QSize(51, 57);
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << QSize(55, 43);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(77, 60);
+  }
+  void templateSizes() {
+    QFETCH(QSize, window);
+    QFETCH(QSize, size);
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    Form2->resize(window);  // the resize event arranges
+    QCOMPARE(Form2->size(), window);
+    for (TImage* image : {Form2->Image2, Form2->Image3, Form2->Image4}) {
+      QCOMPARE(image->size(), size);
+      QVERIFY(!image->isVisible());
+    }
+  }
+
+  void layoutOfTheScreen() {
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(Form2->geometry(), QRect(0, 0, 1024, 768));
+    QCOMPARE(Form2->Image1->geometry(), QRect(0, 0, 1024, 768));
+    const TShape* bars[] = {Form2->Shape1, Form2->Shape2, Form2->Shape3};
+    const TBevel* bevels[] = {Form2->Bevel1, Form2->Bevel2, Form2->Bevel3};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(bars[i]->y(), 256 * i);
+      QCOMPARE(bars[i]->height(), 256);
+      QCOMPARE(bevels[i]->geometry(), QRect(1, i == 0 ? 0 : 256 * i + 1, 1024, 18));
+    }
+    QCOMPARE(Form2->SpeedButton1->geometry(), QRect(1001, 746, 23, 22));
+    QCOMPARE(Form2->SpeedButton1->Caption(), QStringLiteral("X"));
+    QCOMPARE(Form2->SpeedButton1->focusPolicy(), Qt::NoFocus);
+  }
+
+  // The first arrangement scatters with the design sizes, the next with those it set.
+  void firstArrangementUsesDesignSizes() {
+    Form2->LikedCount = Form2->IndifferentCount = Form2->DislikedCount = 3;
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(Form2->TopMarks[3]->size(), QSize(41, 41));
+    QCOMPARE(Form2->MiddleMarks[3]->size(), QSize(49, 49));
+    QCOMPARE(Form2->BottomMarks[3]->size(), QSize(49, 49));
+    Form2->ArrangeScene();
+    for (const TMarks* marks : {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks})
+      QCOMPARE((*marks)[3]->size(), QSize(41, 43));
+  }
+
+  // Markers come after every control, so they lie over the bars and the X button.
+  void markersLieAboveTheOtherControls() {
+    Form2->LikedCount = 1;
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    const QObjectList& children = Form2->children();
+    QVERIFY(children.indexOf(Form2->TopMarks[1]) > children.indexOf(Form2->SpeedButton1));
+  }
+
+  void xButtonEndsTheProgram() {
+    QObject context;
+    QTimer::singleShot(0, &context, [] {
+      Form2->Show();
+      QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);
+    });
+    QTimer::singleShot(5000, &context, [] { QCoreApplication::exit(1); });  // only if it failed
+    QCOMPARE(Application.Run(), 0);
+    QVERIFY(!Form1 && !Form2);
+  }
+
+  void systemCloseHidesTheScene() {
+    Form1->Show();
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(Form2->close());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(Form2 != nullptr);
+  }
+};
+
+QTEST_MAIN(TestScene)
+#include "tst_scene.moc"
