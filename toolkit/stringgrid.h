@@ -1,7 +1,6 @@
 #pragma once
-// The text grid: equal-sized cells of text with fixed header rows and columns, a current cell that
-// moves only after OnSelectCell allows it, a range selection, an in-place editor and owner drawing.
-// It keeps every cell's text whatever its counts; it has no column resizing or row-select mode.
+// The text grid: cells of text under fixed header rows, a current cell moved only once OnSelectCell
+// allows it, range selection, an in-place editor, owner drawing. No resizing of columns or rows.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -65,10 +64,17 @@ class TStringGrid : public QAbstractScrollArea {
   bool EditorOpen() const { return editorOpen_; }
   QLineEdit* Editor() const { return editor_; }
 
+  // Before the current cell moves (click on another cell, navigation keys, SetCurrentCell, fewer
+  // rows or columns); the move happens only if CanSelect stays true, except that a cell removed
+  // by fewer rows or columns is left anyway. Extending the range (Shift, drag) raises nothing.
   std::function<void(int ACol, int ARow, bool& CanSelect)> OnSelectCell;
+  // For each painted cell, after its background and text and before the focus frame; not for
+  // the cell under the open editor. The canvas is clipped to the cell.
   std::function<void(int ACol, int ARow, const QRect& rect, TGridDrawState state,
                      QPainter& canvas)>
       OnDrawCell;
+  // At every change of the editor's text, after the cell holds it, and once when the editor
+  // closes (after Escape, with the text from before editing).
   std::function<void(int ACol, int ARow, const QString& value)> OnSetEditText;
 
  protected:
