@@ -35,7 +35,8 @@ ValueRange RangeOf(const QList<TBarSeries*>& series) {
       range.whole = range.whole && v == std::floor(v);
     }
   }
-  if (!(range.hi > range.lo)) range.hi = range.lo + 1;  // all zero, or no points
+  // All zero, no points, or differences below what the labels' three decimals can show.
+  if (!(range.hi - range.lo >= 1e-3)) range.hi = range.lo + 1;
   return range;
 }
 

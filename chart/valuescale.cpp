@@ -33,6 +33,7 @@ double NiceStep(double span, int targetCount, double minStep) {
   if (!(span > 0) || !std::isfinite(span)) return std::max(minStep, 1.0);
   const double raw = span / std::max(1, targetCount);
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  if (!(power > 0) || !std::isfinite(power)) return std::max(raw, minStep);  // denormal spans
   const double fraction = raw / power;
   const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
   return std::max(nice * power, minStep);
@@ -43,6 +44,7 @@ std::vector<double> TickValues(double lo, double hi, double step, int maxCount) 
   if (!(step > 0) || !(hi >= lo) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
   // Counting in whole steps keeps the values exact multiples instead of accumulating error.
   const double first = std::ceil(lo / step - 1e-9);
+  if (!std::isfinite(first) || !std::isfinite(hi / step)) return ticks;
   for (int k = 0; k < maxCount; ++k) {
     const double value = (first + k) * step;
     if (value > hi + step * 1e-9) break;

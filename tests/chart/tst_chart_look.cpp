@@ -22,11 +22,10 @@ void SetTallyLook(TChart& chart) {
   chart.SetAnimatedZoom(true);
 }
 
-struct Point {
-  double value;
-  const char* label;
-  TColor color;
-};
+void Snapshot(QWidget& widget, const QString& name) {
+  const QString folder = qEnvironmentVariable("VM_CHART_SNAPSHOTS");
+  if (!folder.isEmpty()) QVERIFY(widget.grab().save(folder + "/" + name + ".png"));
+}
 
 }  // namespace
 
@@ -79,12 +78,38 @@ class TestChartLook : public QObject {
     }
     for (size_t k = 1; k < layout.bars.size(); ++k)
       QVERIFY(layout.bars[k].front.left() > layout.bars[k - 1].front.right());
+    Snapshot(chart, QString::fromLatin1(QTest::currentDataTag())
+                        .replace(QRegularExpression("[^a-z0-9]+"), "-"));
+  }
 
-    const QString folder = qEnvironmentVariable("VM_CHART_SNAPSHOTS");
-    if (!folder.isEmpty()) {
-      const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "-");
-      QVERIFY(chart.grab().save(folder + "/" + name + ".png"));
+  // A drag under way shows its rubber band; the zoomed chart keeps every face inside the box.
+  void zoomedChartStaysInItsBox() {
+    TChart chart(nullptr);
+    SetTallyLook(chart);
+    chart.SetAnimatedZoom(false);
+    chart.resize(800, 450);
+    auto* series = new TBarSeries(&chart);
+    series->SetParentChart(&chart);
+    series->SetMarksFontSize(14);
+    chart.SetLegendFontSize(14);
+    for (int i = 0; i < 5; ++i) series->Add(4 + 7 * i % 11, QString::fromUtf8("Ответ %1").arg(i + 1), 0x2050E0 + 0x3000 * i);
+    const TChart::Layout before = chart.ComputeLayout();
+    const QPoint from = before.plot.topLeft() + QPoint(3, 3);
+    const QPoint to = before.plot.center() + QPoint(60, 40);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&chart, &move);
+    Snapshot(chart, "dragging");
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    QVERIFY(chart.IsZoomed());
+    const TChart::Layout after = chart.ComputeLayout();
+    const QRect box = after.Box().boundingRect();
+    for (const BarGeometry& bar : after.bars) {
+      QVERIFY(bar.front.isEmpty() || after.plot.contains(bar.front));
+      for (const QPolygon& face : {bar.top, bar.side})
+        QVERIFY(face.isEmpty() || box.contains(face.boundingRect()));
     }
+    Snapshot(chart, "zoomed");
   }
 };
 
