@@ -101,7 +101,7 @@ void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
 
 void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
-// Answers the modal window that `trigger` opens, from inside its nested loop.
+// Answers, from inside its nested loop, the next modal window to open.
 void AnswerModal(const std::function<void(QWidget*)>& answer) {
   QTimer::singleShot(0, qApp, [answer] {
     if (QWidget* modal = QApplication::activeModalWidget()) answer(modal);
@@ -505,12 +505,12 @@ class TestStringGrid : public QObject {
     // The settings window's swatch: the whole cell in the colour its text names.
     w.grid->OnDrawCell = [&w](int col, int row, const QRect& rect, TGridDrawState,
                               QPainter& canvas) {
-      if (row >= 1 && col == 1) canvas.fillRect(rect, ToQColor(StrToIntDef(w.grid->Cell(col, row), 255)));
+      if (row >= 1 && col == 1)
+        canvas.fillRect(rect, ToQColor(StrToIntDef(w.grid->Cell(col, row), 255)));
     };
     QVERIFY(w.Show());
     QVERIFY(w.StartAt({1, 1}));
     const QImage image = w.Paint();
-    if (qEnvironmentVariableIsSet("GRID_PNG")) image.save(qEnvironmentVariable("GRID_PNG"));
 
     const QRect orange = w.grid->CellRect(1, 2);
     QVERIFY2(Uniform(image, orange, QColor(255, 128, 0)), "swatch covers background and text");
@@ -569,7 +569,8 @@ class TestStringGrid : public QObject {
     QCOMPARE(state.selected, selected);
     QCOMPARE(state.focused, focused);
     QCOMPARE(state.fixed, fixed);
-    const QColor expected = role == QPalette::Button ? BtnFaceColor() : w.grid->palette().color(role);
+    const QColor expected =
+        role == QPalette::Button ? BtnFaceColor() : w.grid->palette().color(role);
     QCOMPARE(image.pixelColor(rect.right() - 4, rect.center().y()), expected);
   }
 
