@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the built reaction display under Xvfb, types 12, 5 and 3 into the entry screen, clicks
+# the picture button and checks the three bar widths in a screenshot; then "X" must end it.
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+e2e_start_x 1024x768
+e2e_run "$build/moodscreen/moodscreen"
+e2e_wait_window '^Form1$' >/dev/null
+sleep 0.5
+e2e_screenshot "$E2E_TMP/entry.png"
+
+fail() { echo "FAIL: $*"; exit 1; }
+[ "$(e2e_pixel "$E2E_TMP/entry.png" 150 150)" = "0 255 0" ] || fail "no green box at its place"
+
+# Boxes at left 56, tops 138, 348, 558, 129 x 73 (a 1024 x 768 screen).
+for row in "174 12" "384 5" "594 3"; do
+  set -- $row
+  xdotool mousemove 120 "$1" click 1 key ctrl+a type "$2"
+done
+xdotool mousemove 816 324 click 1  # picture button: left 692, top 288, 249 x 73
+e2e_wait_window '^Form2$' >/dev/null
+sleep 0.5
+e2e_screenshot "$E2E_TMP/scene.png"
+if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP/entry.png" "$E2E_TMP/scene.png" "$E2E_SHOTS/"; fi
+
+# Rightmost pixel of exactly the bar's colour over rows spaced wider than a marker is high, so
+# markers lying over the bar's end in some rows cannot hide it in all of them.
+bar_end() {  # FIRST-ROW LAST-ROW "R,G,B"
+  local rows=() y
+  for ((y = $1; y <= $2; y += 9)); do rows+=("$y"); done
+  for y in "${rows[@]}"; do
+    convert "$E2E_TMP/scene.png" -crop 1024x1+0+"$y" +repage -depth 8 txt:- |
+      awk -v c="($3)" -F'[ :,]+' 'index($0, c) { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }'
+  done | sort -n | tail -n 1
+}
+
+# Total 20 at W = 1024: 12 -> 614.4 -> 614, 5 -> 256, 3 -> 153.6 -> 154; bars start at x = 1,
+# so a bar w wide ends at column w. Bands are 256 rows high at 0, 256, 512.
+check() {  # NAME FIRST-ROW LAST-ROW COLOUR WIDTH
+  local end
+  end=$(bar_end "$2" "$3" "$4")
+  echo "$1 bar ends at column $end (expected $5)"
+  [ "$end" -eq "$5" ] || fail "$1 bar"
+}
+check green 20 250 "0,255,0" 614
+check yellow 276 510 "255,255,0" 256
+check red 532 760 "255,0,0" 154
+
+# The lowest rows of the X button (746..767) lie below every marker.
+xdotool mousemove 1012 767 click 1
+for _ in $(seq 50); do kill -0 "$E2E_PROGRAM" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$E2E_PROGRAM" 2>/dev/null; then fail "X did not end the program"; fi
+wait "$E2E_PROGRAM" || fail "exit status $?"
+E2E_PROGRAM=
+echo "PASS"
