@@ -5,9 +5,24 @@
 #include "pictures.h"
 #include "sysutils.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 TForm1* Form1 = nullptr;
 
 const QString kHintText = QStringLiteral("Для вывода \r итогов голосования \rнажмите кнопку");
+
+namespace {
+// The face that stands in for the designed one may run wider: condense it just enough that every
+// line of `text` stays inside `width`, keeping its pixel height.
+QFont FitToWidth(QFont font, const QString& text, int width) {
+  int widest = 0;
+  for (const QString& line : text.split(u'\r'))
+    widest = std::max(widest, QFontMetrics(font).horizontalAdvance(line));
+  if (widest > width) font.setStretch(std::max(50, 100 * width / widest));
+  return font;
+}
+}  // namespace
 
 TForm1::TForm1() { DefineControls(); }
 
@@ -51,7 +66,7 @@ void TForm1::DefineControls() {
   Label2->SetCaption(QStringLiteral("Label2"));
   Label2->setGeometry(0, 168, 249, 105);
   Label2->SetCentered(true);
-  Label2->SetLabelFont(PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true));
+  Label2->SetLabelFont(FitToWidth(PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true), kHintText, 249));
   Label2->SetFontColor(ToQColor(clWhite));
 
   Bevel1 = new TBevel(this);
