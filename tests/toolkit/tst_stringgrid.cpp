@@ -295,6 +295,37 @@ class TestStringGrid : public QObject {
     if (way == "throw") QVERIFY2(errorShown.endsWith("no colour."), qPrintable(errorShown));
   }
 
+  void rangeSelectionMovesOnlyItsFarCorner_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QRect>("expectedSelection");
+    QTest::newRow("Shift+Down twice, Shift+Right")
+        << "keys" << QRect(QPoint(0, 1), QPoint(1, 3));
+    QTest::newRow("Shift+click") << "click" << QRect(QPoint(0, 1), QPoint(1, 4));
+    QTest::newRow("Shift+Ctrl+End") << "end" << QRect(QPoint(0, 1), QPoint(1, 5));
+  }
+  void rangeSelectionMovesOnlyItsFarCorner() {
+    QFETCH(QString, way);
+    QFETCH(QRect, expectedSelection);
+    GridWindow w(6);
+    QVERIFY(w.Show());
+    if (way == "keys") {
+      Key(Qt::Key_Down, Qt::ShiftModifier);
+      Key(Qt::Key_Down, Qt::ShiftModifier);
+      Key(Qt::Key_Right, Qt::ShiftModifier);
+    } else if (way == "click") {
+      Click(w.grid, {1, 4}, Qt::ShiftModifier);
+    } else {
+      Key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    }
+    QCOMPARE(w.grid->Selection(), expectedSelection);
+    QCOMPARE(w.Current(), QPoint(0, 1));
+    QVERIFY(w.log.isEmpty());
+    // A plain move starts afresh from the current cell.
+    Key(Qt::Key_Down);
+    QCOMPARE(w.log, QStringList{"select 0,2"});
+    QCOMPARE(w.grid->Selection(), QRect(0, 2, 1, 1));
+  }
+
   // ---- Row count
 
   void fewerRowsMoveTheCurrentCellThroughSelectCell_data() {
