@@ -398,7 +398,13 @@ bool TStringGrid::Navigate(int key, Qt::KeyboardModifiers modifiers) {
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
   if (editorOpen_) {
-    // Keys sent to the grid itself while it edits belong to the editor.
+    // A key the editor left unused comes up here and goes on to the window; one sent to the grid
+    // itself while it edits belongs to the editor.
+    if (editor_->hasFocus() || forwardingKey_) {
+      event->ignore();
+      return;
+    }
+    const QScopedValueRollback<bool> forwarding(forwardingKey_, true);
     QCoreApplication::sendEvent(editor_, event);
     return;
   }

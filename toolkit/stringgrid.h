@@ -159,6 +159,7 @@ class TStringGrid : public QAbstractScrollArea {
   QPoint selectionEnd_{0, 1};  // the far corner of the selection; the current cell is the other
   bool dragging_ = false;
   bool painting_ = false;
+  bool forwardingKey_ = false;
 
   QLineEdit* editor_ = nullptr;
   bool editorOpen_ = false;

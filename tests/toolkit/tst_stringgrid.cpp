@@ -518,6 +518,25 @@ class TestStringGrid : public QObject {
     QVERIFY(w.log.isEmpty());
   }
 
+  void keysTheEditorLeavesGoOnToTheWindowOnce() {
+    GridWindow w(3);
+    struct KeyLog : QObject {
+      QStringList* log;
+      explicit KeyLog(QStringList* l) : log(l) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+          *log << QStringLiteral("window key %1").arg(static_cast<QKeyEvent*>(event)->key());
+        return false;
+      }
+    } keyLog(&w.log);
+    w.window->installEventFilter(&keyLog);
+    QVERIFY(w.Show());
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F5);
+    QCOMPARE(w.log, QStringList{QStringLiteral("window key %1").arg(int(Qt::Key_F5))});
+    QVERIFY(w.grid->EditorOpen());
+  }
+
   void setCellShowsInTheOpenEditor() {
     GridWindow w(3);
     QVERIFY(w.Show());
