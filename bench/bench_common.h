@@ -59,7 +59,9 @@ class FrameWatchApplication : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override {
     ++depth_;
-    if (receiver == watched && event->type() == QEvent::Paint) painted_ = true;
+    if (event->type() == QEvent::Paint && watched && receiver->isWidgetType() &&
+        (receiver == watched || watched->isAncestorOf(static_cast<QWidget*>(receiver))))
+      painted_ = true;
     const bool result = QApplication::notify(receiver, event);
     if (--depth_ == 0 && painted_) {
       painted_ = false;
@@ -68,8 +70,9 @@ class FrameWatchApplication : public QApplication {
     return result;
   }
 
+  // Call before the action whose frame WaitForFrame then waits for.
+  void Arm() { framed = false; }
   void WaitForFrame() {
-    framed = false;
     while (!framed) processEvents(QEventLoop::AllEvents);
   }
 
@@ -80,11 +83,11 @@ class FrameWatchApplication : public QApplication {
 
 // Start-up: runs this executable again as `mode` `runs` times; each child prints its
 // milliseconds from the top of main to its first complete frame.
-inline std::vector<double> ChildStartups(const QString& mode, int runs) {
+inline std::vector<double> ChildStartups(const char* self, const QString& mode, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {mode});
+    child.start(QString::fromLocal8Bit(self), {mode});
     child.waitForFinished(60000);
     bool ok = false;
     const double ms = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);

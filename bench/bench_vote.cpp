@@ -1,6 +1,7 @@
 // Benchmarks of the tally console: start-up to the first complete frame against a bare Qt
 // window, the CPU time of one vote from the click to the repainted chart at 1920 x 1080, and
 // memory after 100,000 votes.
+#include <QLabel>
 #include <QtTest>
 
 #include "Unit1.h"
@@ -12,12 +13,18 @@ using namespace bench;
 
 namespace {
 
-int StartupChild(int argc, char** argv, bool bare, const QElapsedTimer& clock) {
+enum class Startup { Bare, Text, Vote };
+
+int StartupChild(int argc, char** argv, Startup kind, const QElapsedTimer& clock) {
   FrameWatchApplication app(argc, argv);
-  if (bare) {
+  if (kind != Startup::Vote) {
+    // The text window shows what the font system alone adds to a bare window's start-up.
     QWidget window;
     window.resize(688, 453);
+    QLabel label(QStringLiteral("Результаты голосования"), &window);
+    label.setVisible(kind == Startup::Text);
     app.watched = &window;
+    app.Arm();
     window.show();
     app.WaitForFrame();
     std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
@@ -28,6 +35,7 @@ int StartupChild(int argc, char** argv, bool bare, const QElapsedTimer& clock) {
   Application.CreateForm(Form2);
   Application.CreateForm(Form3);
   app.watched = Form1;
+  app.Arm();
   Form1->Show();
   app.WaitForFrame();
   std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
@@ -38,11 +46,13 @@ int StartupChild(int argc, char** argv, bool bare, const QElapsedTimer& clock) {
 void VoteClicks(FrameWatchApplication& app) {
   Form1->setGeometry(0, 0, 1920, 1080);
   app.watched = Form1;
+  app.Arm();
   Form1->Show();
   app.WaitForFrame();
   TSpeedButton* button = Form1->AnswerButtons[2];
   std::vector<double> cpu;
   for (int i = 0; i < 500; ++i) {
+    app.Arm();
     const double start = CpuMs();
     QTest::mouseClick(button, Qt::LeftButton);
     app.WaitForFrame();
@@ -74,14 +84,21 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   UseOffscreenScreen(1920, 1080);
-  if (argc > 1 && QByteArray(argv[1]) == "startup-vote") return StartupChild(1, argv, false, clock);
-  if (argc > 1 && QByteArray(argv[1]) == "startup-bare") return StartupChild(1, argv, true, clock);
+  const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+  if (mode == "startup-vote") return StartupChild(1, argv, Startup::Vote, clock);
+  if (mode == "startup-bare") return StartupChild(1, argv, Startup::Bare, clock);
+  if (mode == "startup-text") return StartupChild(1, argv, Startup::Text, clock);
 
-  const int runs = 15;
-  const double bare = Median(ChildStartups("startup-bare", runs));
-  const double vote = Median(ChildStartups("startup-vote", runs));
-  std::printf("start-up to first frame: bare Qt window %.1f ms, vote %.1f ms, ratio %.2f (target <= 1.3)\n",
-              bare, vote, bare > 0 ? vote / bare : 0.0);
+  const bool onlyClicks = argc > 1 && QByteArray(argv[1]) == "clicks";
+  const int runs = onlyClicks ? 0 : 15;
+  if (runs > 0) {
+    const double bare = Median(ChildStartups(argv[0], "startup-bare", runs));
+    const double text = Median(ChildStartups(argv[0], "startup-text", runs));
+    const double vote = Median(ChildStartups(argv[0], "startup-vote", runs));
+    std::printf("start-up to first frame (median of %d): bare Qt window %.1f ms, the same with one "
+                "label %.1f ms, vote %.1f ms; vote / bare %.2f (target <= 1.3), vote / label %.2f\n",
+                runs, bare, text, vote, vote / bare, vote / text);
+  }
 
   int one = 1;
   FrameWatchApplication app(one, argv);
@@ -90,7 +107,7 @@ int main(int argc, char** argv) {
   Application.CreateForm(Form2);
   Application.CreateForm(Form3);
   VoteClicks(app);
-  VoteMemory(app);
+  if (!onlyClicks) VoteMemory(app);
   Application.DestroyForms();
   return 0;
 }
