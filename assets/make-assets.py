@@ -54,7 +54,7 @@ def entry_background():
             c = (255, 255, 255)
             d.line((gx - 5, gy, gx - 1, gy + 4), fill=blend_to(img.getpixel((gx, gy)), c, 0.10), width=2)
             d.line((gx - 1, gy + 4, gx + 7, gy - 6), fill=blend_to(img.getpixel((gx, gy)), c, 0.10), width=2)
-    img.save(out("entry-background.jpg"), "JPEG", quality=90, progressive=False, subsampling=0)
+    img.save(out("entry-background.jpg"), "JPEG", quality=90, progressive=False, subsampling=2)
 
 
 def blend_to(base, colour, t):
@@ -68,7 +68,7 @@ def scene_background():
     for i, (top, bottom) in enumerate(bands):
         img.paste(gradient((800, 200), top, bottom), (0, i * 200))
     img = glow(img, (620, 300), 260, (60, 60, 90), 0.25)
-    img.save(out("scene-background.jpg"), "JPEG", quality=90, progressive=True, subsampling=0)
+    img.save(out("scene-background.jpg"), "JPEG", quality=90, progressive=True, subsampling=2)
 
 
 def face(size, tile, skin, outline, mouth):

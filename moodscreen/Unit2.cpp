@@ -63,6 +63,12 @@ double BandShare(int count, int liked, int indifferent, int disliked) {
 
 void TForm2::ArrangeScene() {
   const int W = width(), H = height();
+  // Hundreds of markers come and go: repaint the scene once at the end instead of area by area.
+  struct RepaintOnceAtEnd {
+    QWidget* window;
+    ~RepaintOnceAtEnd() { window->setUpdatesEnabled(true); }
+  } repaintOnce{this};
+  setUpdatesEnabled(false);
   ScatterTopBand(LikedCount);
   ScatterMiddleBand(IndifferentCount);
   ScatterBottomBand(DislikedCount);

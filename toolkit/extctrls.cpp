@@ -1,5 +1,7 @@
 #include "extctrls.h"
 
+#include "forms.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -11,8 +13,10 @@ void SetWidth(QWidget* control, int width) { control->resize(std::max(0, width),
 void SetHeight(QWidget* control, int height) { control->resize(control->width(), std::max(0, height)); }
 
 namespace {
-QPixmap Prepared(const QImage& picture, QSize size, bool transparent) {
-  // Markers share one picture, so a scene of many markers scales it once per size.
+QPixmap Prepare(const QImage& picture, QSize size, bool transparent) {
+  // Markers share one picture, so a scene of many markers scales it once per size. Large
+  // pixmaps (backgrounds) stay out of the shared cache, which they would flush; their control
+  // keeps them itself.
   const QString key = QStringLiteral("TImage:%1:%2x%3:%4")
                           .arg(picture.cacheKey())
                           .arg(size.width())
@@ -33,8 +37,11 @@ QPixmap Prepared(const QImage& picture, QSize size, bool transparent) {
         if ((row[x] | 0xFF000000u) == key) row[x] = 0;
     }
   }
+  // Smooth scaling hands back a format with alpha; an opaque picture blits far faster as RGB32.
+  if (!transparent && image.format() != QImage::Format_RGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
   pixmap = QPixmap::fromImage(image);
-  QPixmapCache::insert(key, pixmap);
+  if (qint64(size.width()) * size.height() <= 256 * 256) QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 }  // namespace
@@ -59,22 +66,32 @@ void TImage::SetTransparent(bool transparent) {
   update();
 }
 
-// A stretched opaque picture covers the control: what lies under it need not be painted.
+// A background (aligned to the whole client area, stretched, opaque) hides what lies under it,
+// so that need not be painted. Small pictures are not marked opaque: Qt subtracts every opaque
+// sibling from the region beneath, which costs more than it saves when many of them overlap.
 void TImage::UpdateOpaque() {
-  setAttribute(Qt::WA_OpaquePaintEvent, stretch_ && !transparent_ && !picture_.isNull());
+  setAttribute(Qt::WA_OpaquePaintEvent, stretch_ && !transparent_ && !picture_.isNull() &&
+                                            AlignOf(this) == TAlign::Client);
+}
+
+bool TImage::event(QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange) UpdateOpaque();  // SetAlign sets a property
+  return QWidget::event(event);
 }
 
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull() || width() < 1 || height() < 1) return;
   QPainter painter(this);
   const QSize size = stretch_ ? this->size() : picture_.size();
-  painter.drawPixmap(0, 0, Prepared(picture_, size, transparent_));
+  if (drawn_.size() != size || drawnKey_ != picture_.cacheKey() || drawnTransparent_ != transparent_) {
+    drawn_ = Prepare(picture_, size, transparent_);
+    drawnKey_ = picture_.cacheKey();
+    drawnTransparent_ = transparent_;
+  }
+  painter.drawPixmap(0, 0, drawn_);
 }
 
-TShape::TShape(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+TShape::TShape(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void TShape::SetBrushColor(const QColor& color) {
   brush_ = color;

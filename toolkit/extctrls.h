@@ -2,6 +2,7 @@
 // The picture, shape and bevel controls: windowless-looking children that only paint. They take
 // no focus and handle no input (a click goes on to the window), and they lay out nothing.
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 // Single-edge placement, for arrangements that set one property at a time. Sizes below 0 count
@@ -27,11 +28,15 @@ class TImage : public QWidget {
   bool Transparent() const { return transparent_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void UpdateOpaque();
   QImage picture_;
+  QPixmap drawn_;  // the picture as last drawn, at the control's size
+  qint64 drawnKey_ = 0;
+  bool drawnTransparent_ = false;
   bool stretch_ = false;
   bool transparent_ = false;
 };
