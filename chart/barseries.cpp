@@ -37,5 +37,5 @@ void TBarSeries::SetMarksFontSize(int points) {
 }
 
 void TBarSeries::Changed() const {
-  if (chart_) chart_->update();
+  if (chart_) chart_->Invalidate();
 }

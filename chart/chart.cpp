@@ -31,13 +31,14 @@ bool ZoomableSpan(double lo, double hi, double minimum) {
 
 TChart::TChart(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::ClickFocus);  // for Escape, which undoes a zoom
+  setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted: nothing beneath need be
   animation_ = new QVariantAnimation(this);
   animation_->setDuration(kZoomAnimationMs);
   animation_->setStartValue(0.0);
   animation_->setEndValue(1.0);
   animation_->setEasingCurve(QEasingCurve::OutCubic);
-  connect(animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-  connect(animation_, &QVariantAnimation::finished, this, [this] { update(); });
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this] { Invalidate(); });
+  connect(animation_, &QVariantAnimation::finished, this, [this] { Invalidate(); });
 }
 
 TChart::~TChart() {
@@ -52,24 +53,24 @@ void TChart::ClearSeriesList() {
     s->chart_ = nullptr;
     delete s;
   }
-  update();
+  Invalidate();
 }
 
 void TChart::Attach(TBarSeries* series) {
   series->chart_ = this;
   series_.append(series);
-  update();
+  Invalidate();
 }
 
 void TChart::Detach(TBarSeries* series) {
   series_.removeOne(series);
   series->chart_ = nullptr;
-  update();
+  Invalidate();
 }
 
 void TChart::SetLook(const std::function<void(ChartLook&)>& change) {
   change(look_);
-  update();
+  Invalidate();
 }
 
 void TChart::SetLegendVisible(bool visible) {
@@ -133,12 +134,27 @@ void TChart::SetTopAxisLabelsFont(const QFont& font, TColor color) {
 }
 void TChart::SetAnimatedZoom(bool animated) { animatedZoom_ = animated; }
 
-TChart::Layout TChart::ComputeLayout() const {
-  return ComputeChartLayout(size(), look_, series_, ShownView(), this);
+TChart::Layout TChart::ComputeLayout() const { return CurrentLayout(); }
+
+const TChart::Layout& TChart::CurrentLayout() const {
+  // The size is part of the key: a hidden widget gets its resize events only when shown.
+  if (!layout_ || layout_->size != size())
+    layout_ = ComputeChartLayout(size(), look_, series_, ShownView(), this);
+  return *layout_;
+}
+
+void TChart::Invalidate() {
+  layout_.reset();
+  update();
+}
+
+void TChart::changeEvent(QEvent* event) {
+  layout_.reset();  // a font, style or screen change may change every text's size
+  QWidget::changeEvent(event);
 }
 
 int TChart::BarAt(const QPoint& p) const {
-  const Layout layout = ComputeLayout();
+  const Layout& layout = CurrentLayout();
   const int k = layout.BarAt(p);
   return k < 0 ? -1 : layout.bars[k].index;
 }
@@ -150,19 +166,20 @@ std::optional<ViewWindow> TChart::ShownView() const {
 }
 
 void TChart::ShowView(const std::optional<ViewWindow>& target) {
-  const ViewWindow from = ComputeLayout().view;
+  const ViewWindow from = CurrentLayout().view;
   animation_->stop();
   zoom_ = target;
+  Invalidate();
   if (animatedZoom_ && isVisible()) {
     animFrom_ = from;
-    animTo_ = ComputeLayout().view;
+    animTo_ = CurrentLayout().view;
     animation_->start();
+    Invalidate();  // the view now moves with the animation
   }
-  update();
 }
 
 void TChart::ZoomRect(const QRect& rect) {
-  const Layout layout = ComputeLayout();
+  const Layout& layout = CurrentLayout();
   const QRect r = rect.normalized().intersected(layout.plot);
   if (r.width() < kMinDrag || r.height() < kMinDrag) return;
   const ViewWindow view{layout.xMap.ToValue(r.left()), layout.xMap.ToValue(r.right() + 1),
@@ -185,15 +202,15 @@ bool TChart::IsZoomAnimating() const {
 
 void TChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintChart(painter, ComputeLayout(), look_);
+  PaintChart(painter, CurrentLayout(), look_);
   if (dragging_) PaintRubberBand(painter, RubberBand());
 }
 
 bool TChart::ClickBar(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  const Layout layout = ComputeLayout();
+  const Layout& layout = CurrentLayout();  // the handler may invalidate it: read it first
   const int k = layout.BarAt(p);
-  if (k < 0) return false;
+  if (k < 0 || layout.bars[k].series >= series_.size()) return false;
   event->accept();
   TBarSeries* series = series_[layout.bars[k].series];
   const int index = layout.bars[k].index;
@@ -211,7 +228,7 @@ void TChart::mousePressEvent(QMouseEvent* event) {
   if (ClickBar(event)) return;  // a press on a bar starts no zoom
   const QPoint p = event->position().toPoint();
   if (event->button() == Qt::LeftButton &&
-      ComputeLayout().Box().containsPoint(p, Qt::OddEvenFill)) {
+      CurrentLayout().Box().containsPoint(p, Qt::OddEvenFill)) {
     dragging_ = true;
     dragOrigin_ = dragPoint_ = p;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The bar chart widget: holds its bar series, lays them out in 3-D with marks, value axis and
 // legend, raises OnClickSeries for a press on a bar and zooms by dragging. It keeps no data of
-// its own beyond the series and the zoom; every paint and every press lays the chart out afresh.
+// its own beyond the series, the zoom and its last layout; it does no other axes or series kinds.
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -58,6 +58,7 @@ class TChart : public QWidget {
                      Qt::KeyboardModifiers shift, int x, int y)>
       OnClickSeries;
 
+  // The layout that paints and hit-tests use, as a copy.
   Layout ComputeLayout() const;
   // 0-based point index of the bar under `p`, or -1.
   int BarAt(const QPoint& p) const;
@@ -78,12 +79,16 @@ class TChart : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  friend class TBarSeries;  // attaches and detaches itself
+  friend class TBarSeries;  // attaches and detaches itself, and invalidates the layout
   void Attach(TBarSeries* series);
   void Detach(TBarSeries* series);
   void SetLook(const std::function<void(ChartLook&)>& change);
+  // Laid out once for all paints and presses until something it depends on changes.
+  const Layout& CurrentLayout() const;
+  void Invalidate();
   // Raises OnClickSeries for the bar under `p`; false when there is none.
   bool ClickBar(QMouseEvent* event);
   void ShowView(const std::optional<ViewWindow>& target);
@@ -91,6 +96,7 @@ class TChart : public QWidget {
 
   QList<TBarSeries*> series_;
   ChartLook look_;
+  mutable std::optional<Layout> layout_;
   bool animatedZoom_ = false;
 
   std::optional<ViewWindow> zoom_;  // nullopt: the automatic view

@@ -19,6 +19,14 @@ constexpr int kZeroBandHalf = 2;
 constexpr double kBarShare = 0.7;  // of a slot; the rest is the gap between bars
 constexpr int kMaxTicks = 200;
 
+// Where drawText(QPoint, text) starts a text `width` wide, aligned in `rect` and centred vertically.
+QPoint Baseline(const QRect& rect, int width, const QFontMetrics& fm, Qt::Alignment align) {
+  const int x = (align & Qt::AlignRight)     ? rect.left() + rect.width() - width
+                : (align & Qt::AlignHCenter) ? rect.left() + (rect.width() - width) / 2
+                                             : rect.left();
+  return {x, rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent()};
+}
+
 struct ValueRange {
   double lo = 0, hi = 0;
   bool negative = false, nonNegative = false, whole = true;
@@ -65,6 +73,8 @@ void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPa
                          ? look.title
                          : fm.elidedText(look.title, Qt::ElideRight, width);
   layout.title = QRect(kMargin, top, width, fm.height());
+  layout.titleBaseline =
+      Baseline(layout.title, fm.horizontalAdvance(layout.titleText), fm, Qt::AlignHCenter);
   top += fm.height() + kGap;
 }
 
@@ -83,9 +93,12 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
   if (rows <= 0) return;
 
   for (const TBarSeries* s : series) {
-    for (int i = 0; i < s->Count() && int(layout.legendEntries.size()) < rows; ++i)
-      layout.legendEntries.push_back(
-          {{}, {}, {}, FormatFloatGrouped(s->Value(i)), s->Label(i), ToQColor(s->Color(i))});
+    for (int i = 0; i < s->Count() && int(layout.legendEntries.size()) < rows; ++i) {
+      LegendEntry& e = layout.legendEntries.emplace_back();
+      e.valueText = FormatFloatGrouped(s->Value(i));
+      e.labelText = s->Label(i);
+      e.color = ToQColor(s->Color(i));
+    }
   }
   int valueWidth = 0, labelWidth = 0;
   for (const LegendEntry& e : layout.legendEntries) {
@@ -117,6 +130,8 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
     e.label = QRect(e.value.right() + 1 + blank, row.top(), labelWidth, rowHeight);
     if (fm.horizontalAdvance(e.labelText) > labelWidth)
       e.labelText = fm.elidedText(e.labelText, Qt::ElideRight, labelWidth);
+    e.valueBaseline = Baseline(e.value, fm.horizontalAdvance(e.valueText), fm, Qt::AlignRight);
+    e.labelBaseline = Baseline(e.label, 0, fm, Qt::AlignLeft);
   }
 }
 
@@ -136,7 +151,9 @@ void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps) {
       NiceStep(layout.view.v1 - layout.view.v0, target, wholeSteps ? 1.0 : 0.0);
   for (double v : TickValues(layout.view.v0, layout.view.v1, step, kMaxTicks)) {
     const int y = ClampToInt(layout.yMap.ToPixel(v), layout.plot.top(), layout.plot.bottom() + 1);
-    layout.ticks.push_back({y, {}, FormatFloatGrouped(v)});
+    AxisTick& tick = layout.ticks.emplace_back();
+    tick.y = y;
+    tick.text = FormatFloatGrouped(v);
   }
 }
 
@@ -167,7 +184,8 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
   const bool endShown = negative ? lower <= pb + 0.5 : topShown;
   if (!series.MarksVisible() || !endShown) return;
   bar.markText = series.MarkText(bar.index);
-  const int w = fm.horizontalAdvance(bar.markText) + 2 * kMarkPadX;
+  const int textWidth = fm.horizontalAdvance(bar.markText);
+  const int w = textWidth + 2 * kMarkPadX;
   const int h = fm.height() + 2 * kMarkPadY;
   if (negative) {
     const int cx = (l + r) / 2;
@@ -178,6 +196,7 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
     bar.markArrow = QLine(cx, cy, cx, cy - kArrowLength);
     bar.mark = QRect(cx - w / 2, cy - kArrowLength - h, w, h);
   }
+  bar.markBaseline = Baseline(bar.mark, textWidth, fm, Qt::AlignHCenter);
 }
 
 void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series,
@@ -238,8 +257,9 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   layout.plot = QRect(0, plotTop, 1, plotHeight);
   layout.yMap = ScaleMap(layout.view.v0, layout.view.v1, plotTop + plotHeight, plotTop);
   LayOutTicks(layout, axis, range.whole && !zoom);
-  int labelWidth = 0;
-  for (const AxisTick& t : layout.ticks) labelWidth = std::max(labelWidth, axis.horizontalAdvance(t.text));
+  std::vector<int> widths;
+  for (const AxisTick& t : layout.ticks) widths.push_back(axis.horizontalAdvance(t.text));
+  const int labelWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
 
   const int plotLeft = area.left() + labelWidth + kTickLength + 2 + leftWall;
   const int plotRight = area.right() - layout.depth;
@@ -249,15 +269,22 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
     return layout;
   }
   layout.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
-  for (AxisTick& t : layout.ticks)
+  for (size_t k = 0; k < layout.ticks.size(); ++k) {
+    AxisTick& t = layout.ticks[k];
     t.textRect = QRect(plotLeft - leftWall - kTickLength - 2 - labelWidth, t.y - half, labelWidth,
                        axis.height());
+    t.baseline = Baseline(t.textRect, widths[k], axis, Qt::AlignRight);
+  }
   layout.xMap = ScaleMap(layout.view.x0, layout.view.x1, plotLeft, plotLeft + layout.plot.width());
   const double zero = layout.yMap.ToPixel(0);
   if (zero >= plotTop - 0.5 && zero <= plotTop + plotHeight + 0.5)
     layout.zeroY = ClampToInt(zero, plotTop, plotTop + plotHeight);
   LayOutBars(layout, series, device);
   return layout;
+}
+
+QRect ChartLayout::BackWall() const {
+  return plot.isEmpty() ? QRect() : plot.translated(depth, -depth);
 }
 
 QPolygon ChartLayout::Box() const {

@@ -18,6 +18,9 @@
 class QPaintDevice;
 class TBarSeries;
 
+// Texts are placed here, down to their baselines, so that painting draws them without laying
+// them out again (a text drawn into a rectangle is laid out at every paint).
+
 struct BarGeometry {
   int series = 0;  // position in the chart's series list
   int index = 0;   // the point's 0-based index in its series
@@ -29,12 +32,14 @@ struct BarGeometry {
   QRect mark;      // empty when the series hides marks or the bar's end is outside the view
   QLine markArrow;
   QString markText;
+  QPoint markBaseline;  // where the mark's text is drawn from
 };
 
 struct AxisTick {
   int y = 0;  // on the front plane
   QRect textRect;
   QString text;
+  QPoint baseline;
 };
 
 struct LegendEntry {
@@ -44,12 +49,14 @@ struct LegendEntry {
   QString valueText;
   QString labelText;
   QColor color;
+  QPoint valueBaseline, labelBaseline;
 };
 
 struct ChartLayout {
   QSize size;
   QRect title;
   QString titleText;
+  QPoint titleBaseline;
 
   QRect plot;    // the front plane of the plot box; empty when the widget is too small
   int depth = 0; // 3-D offset of the back plane: right by depth, up by depth
@@ -67,6 +74,8 @@ struct ChartLayout {
   std::vector<LegendEntry> legendEntries;
   QFont legendFont;
 
+  // The back plane of the box; empty when the plot is.
+  QRect BackWall() const;
   // The outline of the 3-D box: front plane, back plane and the edges between.
   QPolygon Box() const;
   // Position in `bars` of the bar under `p`, -1 for none; later bars are drawn over earlier ones.

@@ -13,51 +13,78 @@ const QColor kZeroLine(0x80, 0x84, 0x88);
 const QColor kMarkBack(0xFF, 0xFF, 0xE6);
 const QColor kFrame(0x70, 0x70, 0x70);
 
+// Horizontal and vertical lines as one-pixel fills: a pen walks every pixel on its own, a fill
+// writes whole runs.
+void HLine(QPainter& painter, int x0, int x1, int y, const QColor& color) {
+  painter.fillRect(QRect(x0, y, x1 - x0 + 1, 1), color);
+}
+void VLine(QPainter& painter, int x, int y0, int y1, const QColor& color) {
+  painter.fillRect(QRect(x, y0, 1, y1 - y0 + 1), color);
+}
+void Frame(QPainter& painter, const QRect& r, const QColor& color) {
+  HLine(painter, r.left(), r.right(), r.top(), color);
+  HLine(painter, r.left(), r.right(), r.bottom(), color);
+  VLine(painter, r.left(), r.top(), r.bottom(), color);
+  VLine(painter, r.right(), r.top(), r.bottom(), color);
+}
+
 QColor Mix(const QColor& a, const QColor& b, double share) {
   return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
                           float(a.greenF() + (b.greenF() - a.greenF()) * share),
                           float(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
+// Around the back wall only: the wall covers most of a large chart, and filling its pixels twice
+// would be the dearest part of a paint.
 void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
-  const QRect all(QPoint(0, 0), layout.size);
-  if (!look.gradientVisible) {
-    painter.fillRect(all, BtnFaceColor());
-    return;
-  }
   QLinearGradient gradient(0, 0, 0, layout.size.height());
   gradient.setColorAt(0, Qt::white);
   gradient.setColorAt(1, look.gradientEnd);
-  painter.fillRect(all, gradient);
+  const QBrush brush = look.gradientVisible ? QBrush(gradient) : QBrush(BtnFaceColor());
+  const QRect all(QPoint(0, 0), layout.size);
+  const QRect wall = layout.BackWall();
+  if (wall.isEmpty()) {
+    painter.fillRect(all, brush);
+    return;
+  }
+  painter.fillRect(QRect(QPoint(0, 0), QPoint(all.right(), wall.top() - 1)), brush);
+  painter.fillRect(QRect(QPoint(0, wall.bottom() + 1), all.bottomRight()), brush);
+  painter.fillRect(QRect(QPoint(0, wall.top()), QPoint(wall.left() - 1, wall.bottom())), brush);
+  painter.fillRect(QRect(QPoint(wall.right() + 1, wall.top()), QPoint(all.right(), wall.bottom())),
+                   brush);
 }
 
 void PaintTitle(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
   if (layout.titleText.isEmpty()) return;
   painter.setFont(look.titleFont);
   painter.setPen(look.titleColor);
-  painter.drawText(layout.title, Qt::AlignCenter | Qt::TextSingleLine, layout.titleText);
+  painter.drawText(layout.titleBaseline, layout.titleText);
 }
 
-// Back wall, left wall and floor, each wall with the thickness it is given.
+// Back wall, left wall and floor, each wall with the thickness it is given. Faces are filled
+// without a pen and their edges drawn in one go: outlined polygons cost a stroke each.
 void PaintWalls(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
   const QRect& p = layout.plot;
   const int l = p.left(), t = p.top(), r = p.left() + p.width(), b = p.top() + p.height();
   const int d = layout.depth;
-  const int side = std::clamp(look.leftWallSize, 0, 50), floor = std::clamp(look.bottomWallSize, 0, 50);
-  painter.setPen(kWallEdge);
-  painter.setBrush(look.backWall);
-  painter.drawRect(QRect(l + d, t - d, p.width(), p.height()));
+  const int side = std::clamp(look.leftWallSize, 0, 50);
+  const int floor = std::clamp(look.bottomWallSize, 0, 50);
+  painter.setPen(Qt::NoPen);
+  painter.fillRect(layout.BackWall(), look.backWall);
   painter.setBrush(kLeftWall);
   painter.drawPolygon(QPolygon({{l, t}, {l + d, t - d}, {l + d, b - d}, {l, b}}));
   painter.setBrush(kFloor);
   painter.drawPolygon(QPolygon({{l, b}, {r, b}, {r + d, b - d}, {l + d, b - d}}));
-  painter.setPen(Qt::NoPen);
   painter.setBrush(kWallEdge);
-  if (side > 0) painter.drawRect(QRect(l - side, t, side, b - t));
+  if (side > 0) painter.fillRect(QRect(l - side, t, side, b - t), kWallEdge);
   if (floor > 0) {
-    painter.drawRect(QRect(l - side, b, r - l + side, floor));
+    painter.fillRect(QRect(l - side, b, r - l + side, floor), kWallEdge);
     painter.drawPolygon(QPolygon({{r, b}, {r + d, b - d}, {r + d, b - d + floor}, {r, b + floor}}));
   }
+  Frame(painter, layout.BackWall(), kWallEdge);
+  painter.setPen(kWallEdge);
+  const QLine diagonals[] = {{l, t, l + d, t - d}, {l, b, l + d, b - d}};
+  painter.drawLines(diagonals, int(std::size(diagonals)));
 }
 
 // Grid lines run across the left wall and the back wall; labels stand left of the front edge.
@@ -65,21 +92,25 @@ void PaintAxis(QPainter& painter, const ChartLayout& layout, const ChartLook& lo
   const QRect& p = layout.plot;
   const int l = p.left(), r = p.left() + p.width(), d = layout.depth;
   const int axisX = l - std::clamp(look.leftWallSize, 0, 50) - 1;
-  painter.setFont(layout.axisFont);
+  QVector<QLine> diagonals;
   for (const AxisTick& tick : layout.ticks) {
     const bool zero = layout.zeroY && tick.y == *layout.zeroY;
-    painter.setPen(zero ? kZeroLine : kGrid);
-    painter.drawPolyline(QPolygon({{l, tick.y}, {l + d, tick.y - d}, {r + d, tick.y - d}}));
-    painter.setPen(look.axisColor);
-    painter.drawLine(axisX - 4, tick.y, axisX, tick.y);
-    painter.drawText(tick.textRect, Qt::AlignRight | Qt::AlignVCenter, tick.text);
+    diagonals.append({l, tick.y, l + d, tick.y - d});
+    HLine(painter, l + d, r + d, tick.y - d, zero ? kZeroLine : kGrid);
+    HLine(painter, axisX - 4, axisX, tick.y, look.axisColor);
   }
-  painter.drawLine(axisX, p.top(), axisX, p.top() + p.height());
+  painter.setPen(kGrid);
+  painter.drawLines(diagonals);
+  VLine(painter, axisX, p.top(), p.top() + p.height(), look.axisColor);
+  painter.setFont(layout.axisFont);
+  painter.setPen(look.axisColor);
+  for (const AxisTick& tick : layout.ticks) painter.drawText(tick.baseline, tick.text);
 }
 
+// Without antialiasing: the faces' 45-degree edges step one pixel per row and stay crisp, and
+// antialiased filling would cost more than everything else together.
 void PaintBars(QPainter& painter, const ChartLayout& layout) {
   painter.setPen(Qt::NoPen);
-  painter.setRenderHint(QPainter::Antialiasing, true);  // the 45-degree edges of top and side
   for (const BarGeometry& bar : layout.bars) {
     if (!bar.front.isEmpty()) painter.fillRect(bar.front, bar.color);
     if (!bar.side.isEmpty()) {
@@ -91,45 +122,39 @@ void PaintBars(QPainter& painter, const ChartLayout& layout) {
       painter.drawPolygon(bar.top);
     }
   }
-  painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void PaintMarks(QPainter& painter, const ChartLayout& layout) {
   for (const BarGeometry& bar : layout.bars) {
     if (bar.mark.isEmpty()) continue;
-    painter.setPen(kFrame);
-    painter.drawLine(bar.markArrow);
-    painter.setBrush(kMarkBack);
-    painter.drawRect(bar.mark.adjusted(0, 0, -1, -1));
+    VLine(painter, bar.markArrow.x1(), std::min(bar.markArrow.y1(), bar.markArrow.y2()),
+          std::max(bar.markArrow.y1(), bar.markArrow.y2()), kFrame);
+    painter.fillRect(bar.mark, kMarkBack);
+    Frame(painter, bar.mark, kFrame);
     painter.setFont(layout.markFonts[bar.series]);
     painter.setPen(Qt::black);
-    painter.drawText(bar.mark, Qt::AlignCenter | Qt::TextSingleLine, bar.markText);
+    painter.drawText(bar.markBaseline, bar.markText);
   }
 }
 
 void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
   if (layout.legend.isEmpty()) return;
-  const QRect frame = layout.legend.adjusted(0, 0, -1, -1);
+  const QRect& frame = layout.legend;
   painter.fillRect(frame.translated(3, 3), QColor(0, 0, 0, 60));
-  painter.setPen(kFrame);
-  painter.setBrush(Qt::white);
-  painter.drawRect(frame);
+  painter.fillRect(frame, Qt::white);
+  Frame(painter, frame, kFrame);
+  for (size_t r = 1; look.legendDividingLines && r < layout.legendRows.size(); ++r)
+    HLine(painter, frame.left() + 1, frame.right() - 1, layout.legendRows[r].top(), kGrid);
+  for (const LegendEntry& e : layout.legendEntries) {
+    if (e.box.isEmpty()) continue;
+    painter.fillRect(e.box, e.color);
+    Frame(painter, e.box, kFrame);
+  }
   painter.setFont(layout.legendFont);
-  for (size_t r = 0; r < layout.legendEntries.size(); ++r) {
-    const LegendEntry& e = layout.legendEntries[r];
-    if (r > 0 && look.legendDividingLines) {
-      painter.setPen(kGrid);
-      const int y = layout.legendRows[r].top();
-      painter.drawLine(frame.left() + 1, y, frame.right() - 1, y);
-    }
-    if (!e.box.isEmpty()) {
-      painter.setPen(kFrame);
-      painter.setBrush(e.color);
-      painter.drawRect(e.box.adjusted(0, 0, -1, -1));
-    }
-    painter.setPen(look.legendColor);
-    painter.drawText(e.value, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, e.valueText);
-    painter.drawText(e.label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, e.labelText);
+  painter.setPen(look.legendColor);
+  for (const LegendEntry& e : layout.legendEntries) {
+    painter.drawText(e.valueBaseline, e.valueText);
+    painter.drawText(e.labelBaseline, e.labelText);
   }
 }
 

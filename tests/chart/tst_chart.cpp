@@ -239,6 +239,39 @@ class TestChart : public QObject {
     QVERIFY(!chart.grab().isNull());
   }
 
+  // The chart keeps its last layout: every change must reach the next one.
+  void layoutFollowsEveryChange_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"add a point", "marks font size", "hide marks", "legend font size",
+                               "hide legend", "title", "3-D percent", "resize", "detach series",
+                               "zoom"})
+      QTest::newRow(change) << QString(change);
+  }
+  void layoutFollowsEveryChange() {
+    QFETCH(QString, change);
+    TChart chart(nullptr);
+    chart.resize(800, 400);
+    TBarSeries* series = Rebuild(chart, {1, 2});
+    const TChart::Layout before = chart.ComputeLayout();
+    if (change == "add a point") series->Add(3, "c", clRed);
+    if (change == "marks font size") series->SetMarksFontSize(30);
+    if (change == "hide marks") series->SetMarksVisible(false);
+    if (change == "legend font size") chart.SetLegendFontSize(30);
+    if (change == "hide legend") chart.SetLegendVisible(false);
+    if (change == "title") chart.SetTitle("Title", PixelFont("Arial", 30), clBlue);
+    if (change == "3-D percent") chart.SetChart3DPercent(0);
+    if (change == "resize") chart.resize(500, 300);
+    if (change == "detach series") series->SetParentChart(nullptr);
+    if (change == "zoom") chart.ZoomRect(before.plot.adjusted(0, 0, -before.plot.width() / 2, 0));
+    const TChart::Layout after = chart.ComputeLayout();
+    const bool same = after.size == before.size && after.plot == before.plot &&
+                      after.depth == before.depth && after.bars.size() == before.bars.size() &&
+                      after.legend == before.legend && after.title == before.title &&
+                      after.bars.at(0).mark == before.bars.at(0).mark &&
+                      after.bars.at(0).front == before.bars.at(0).front;
+    QVERIFY(!same);
+  }
+
   void legendFontGivenInPixelsSetsTheSizeInPoints() {
     TChart chart(nullptr);
     chart.SetLegendFont(PixelFont("Arial", 21), clBlack);
