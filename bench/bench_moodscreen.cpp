@@ -92,9 +92,10 @@ void FullScene(FrameWatchApplication& app) {
     Form2->repaint();  // paints and flushes before returning
   });
   cpu = (CpuMs() - cpu) / runs;
-  std::printf("ArrangeScene 40/40/40 at 1920x1080 with repaint: median %.3f ms, worst %.3f ms,"
-              " mean CPU %.3f ms; background painted in %d of %d runs (target <= 5 ms)\n",
-              f.median, f.worst, cpu, background.paints, runs);
+  std::printf(
+      "ArrangeScene 40/40/40 at 1920x1080 with repaint: median %.3f ms, worst %.3f ms,"
+      " mean CPU %.3f ms; background painted in %d of %d runs (target <= 5 ms)\n",
+      f.median, f.worst, cpu, background.paints, runs);
   Form2->Image1->removeEventFilter(&background);
 }
 
@@ -111,9 +112,10 @@ void Crowded(FrameWatchApplication& app, const char* name, QSize scene, QSize fo
     for (const TMarks* marks : {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks})
       for (int k = 1; k <= 40; ++k) placed += (*marks)[k] != nullptr;
   });
-  std::printf("crowded: %s, footprint %dx%d: %d of 120 placed; median %.3f ms, worst %.3f ms"
-              " (target <= 20 ms)\n",
-              name, footprint.width(), footprint.height(), placed, f.median, f.worst);
+  std::printf(
+      "crowded: %s, footprint %dx%d: %d of 120 placed; median %.3f ms, worst %.3f ms"
+      " (target <= 20 ms)\n",
+      name, footprint.width(), footprint.height(), placed, f.median, f.worst);
 }
 
 }  // namespace
@@ -129,9 +131,10 @@ int main(int argc, char** argv) {
   const double bare = Median(Startups(argv[0], "startup-bare", runs));
   const double label = Median(Startups(argv[0], "startup-label", runs));
   const double mood = Median(Startups(argv[0], "startup-moodscreen", runs));
-  std::printf("start-up to first frame: bare Qt window %.1f ms, with one label %.1f ms, moodscreen"
-              " %.1f ms; ratio to bare %.2f (target <= 1.3), to the label window %.2f\n",
-              bare, label, mood, bare > 0 ? mood / bare : 0.0, label > 0 ? mood / label : 0.0);
+  std::printf(
+      "start-up to first frame: bare Qt window %.1f ms, with one label %.1f ms, moodscreen"
+      " %.1f ms; ratio to bare %.2f (target <= 1.3), to the label window %.2f\n",
+      bare, label, mood, bare > 0 ? mood / bare : 0.0, label > 0 ? mood / label : 0.0);
 
   int one = 1;
   FrameWatchApplication app(one, argv);

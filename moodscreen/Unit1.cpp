@@ -1,12 +1,12 @@
 #include "Unit1.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "Unit2.h"
 #include "graphics.h"
 #include "pictures.h"
 #include "sysutils.h"
-
-#include <QFontMetrics>
-#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -35,7 +35,8 @@ void TForm1::DefineControls() {
   OnResize = [this] { FormResize(); };
 
   Image1 = new TImage(this);
-  Image1->SetPicture(LoadPictureOrBlank(QStringLiteral(":/pictures/entry-background.jpg"), TPictureKind::Jpeg));
+  Image1->SetPicture(
+      LoadPictureOrBlank(QStringLiteral(":/pictures/entry-background.jpg"), TPictureKind::Jpeg));
   Image1->SetStretch(true);
   SetAlign(Image1, TAlign::Client);
 
@@ -66,7 +67,8 @@ void TForm1::DefineControls() {
   Label2->SetCaption(QStringLiteral("Label2"));
   Label2->setGeometry(0, 168, 249, 105);
   Label2->SetCentered(true);
-  Label2->SetLabelFont(FitToWidth(PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true), kHintText, 249));
+  Label2->SetLabelFont(
+      FitToWidth(PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true), kHintText, 249));
   Label2->SetFontColor(ToQColor(clWhite));
 
   Bevel1 = new TBevel(this);
@@ -75,7 +77,8 @@ void TForm1::DefineControls() {
 
   SpeedButton1 = new TSpeedButton(this);
   SpeedButton1->setGeometry(0, 288, 249, 73);
-  SpeedButton1->SetGlyph(LoadPictureOrBlank(QStringLiteral(":/pictures/start-glyph.bmp"), TPictureKind::Bitmap));
+  SpeedButton1->SetGlyph(
+      LoadPictureOrBlank(QStringLiteral(":/pictures/start-glyph.bmp"), TPictureKind::Bitmap));
   SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
 
   // Created last, in tab order: the boxes lie above every other control.
@@ -145,7 +148,9 @@ void TForm1::SpeedButton1Click() {
   Form2->LikedCount = count(Edit1);
   Form2->IndifferentCount = count(Edit2);
   Form2->DislikedCount = count(Edit3);
-  if (SceneShown == 1) Form2->ArrangeScene();
-  else SceneShown = 1;
+  if (SceneShown == 1)
+    Form2->ArrangeScene();
+  else
+    SceneShown = 1;
   Form2->Show();
 }

@@ -19,11 +19,13 @@ void TForm2::DefineControls() {
   OnResize = [this] { FormResize(); };
 
   Image1 = new TImage(this);
-  Image1->SetPicture(LoadPictureOrBlank(QStringLiteral(":/pictures/scene-background.jpg"), TPictureKind::Jpeg));
+  Image1->SetPicture(
+      LoadPictureOrBlank(QStringLiteral(":/pictures/scene-background.jpg"), TPictureKind::Jpeg));
   Image1->SetStretch(true);
   SetAlign(Image1, TAlign::Client);
 
-  auto defineTemplate = [this](const QString& path, TPictureKind kind, int left, int top, int size) {
+  auto defineTemplate = [this](const QString& path, TPictureKind kind, int left, int top,
+                               int size) {
     auto* image = new TImage(this);
     image->hide();
     image->SetPicture(LoadPictureOrBlank(path, kind));
@@ -32,9 +34,12 @@ void TForm2::DefineControls() {
     image->setGeometry(left, top, size, size);
     return image;
   };
-  Image2 = defineTemplate(QStringLiteral(":/pictures/marker-liked.jpg"), TPictureKind::Jpeg, 48, 8, 41);
-  Image3 = defineTemplate(QStringLiteral(":/pictures/marker-indifferent.bmp"), TPictureKind::Bitmap, 112, 8, 49);
-  Image4 = defineTemplate(QStringLiteral(":/pictures/marker-disliked.jpg"), TPictureKind::Jpeg, 200, 48, 49);
+  Image2 =
+      defineTemplate(QStringLiteral(":/pictures/marker-liked.jpg"), TPictureKind::Jpeg, 48, 8, 41);
+  Image3 = defineTemplate(QStringLiteral(":/pictures/marker-indifferent.bmp"), TPictureKind::Bitmap,
+                          112, 8, 49);
+  Image4 = defineTemplate(QStringLiteral(":/pictures/marker-disliked.jpg"), TPictureKind::Jpeg, 200,
+                          48, 49);
 
   auto defineBar = [this](TColor color) {
     auto* shape = new TShape(this);
@@ -82,7 +87,8 @@ void TForm2::ArrangeScene() {
   }
 
   const double liked = BandShare(LikedCount, LikedCount, IndifferentCount, DislikedCount);
-  const double indifferent = BandShare(IndifferentCount, LikedCount, IndifferentCount, DislikedCount);
+  const double indifferent =
+      BandShare(IndifferentCount, LikedCount, IndifferentCount, DislikedCount);
   const double disliked = BandShare(DislikedCount, LikedCount, IndifferentCount, DislikedCount);
 
   Shape1->SetWidth(RoundHalfEven(W / 100.0 * liked));
@@ -107,12 +113,17 @@ void TForm2::ArrangeScene() {
 }
 
 void TForm2::ScatterTopBand(int count) { Scatter(TBand::Top, count, TopMarks, Image2, Image2); }
-void TForm2::ScatterMiddleBand(int count) { Scatter(TBand::Middle, count, MiddleMarks, Image3, Image3); }
-void TForm2::ScatterBottomBand(int count) { Scatter(TBand::Bottom, count, BottomMarks, Image4, Image3); }
+void TForm2::ScatterMiddleBand(int count) {
+  Scatter(TBand::Middle, count, MiddleMarks, Image3, Image3);
+}
+void TForm2::ScatterBottomBand(int count) {
+  Scatter(TBand::Bottom, count, BottomMarks, Image4, Image3);
+}
 
 // Footprints always take Image2's size; the markers take `sizeFrom`'s. A new marker is created
 // after every control already there, so it is drawn above them.
-void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom) {
+void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture,
+                     const TImage* sizeFrom) {
   for (int k = marks.Low(); k <= marks.High(); ++k) {
     delete marks[k];
     marks[k] = nullptr;

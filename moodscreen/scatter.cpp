@@ -19,19 +19,19 @@ template <class Out>
 void SixTests(const TFootprint& s, i64 y, i64 w, i64 h, Out&& reject) {
   const bool topInS = s.Top <= y && y <= s.Bottom;
   const bool bottomInS = s.Top <= y + h && y + h <= s.Bottom;
-  if (topInS) reject(Span{s.Left, s.Right});                   // 1: top-left corner in S
-  if (topInS) reject(Span{s.Left - w, s.Right - w - 1});       // 2: top-right corner, right edge out
-  if (bottomInS) reject(Span{s.Left - w, s.Right - w - 1});    // 3: bottom-right corner
-  if (bottomInS) reject(Span{s.Left, s.Right - 1});            // 4: bottom-left corner
+  if (topInS) reject(Span{s.Left, s.Right});                 // 1: top-left corner in S
+  if (topInS) reject(Span{s.Left - w, s.Right - w - 1});     // 2: top-right corner, right edge out
+  if (bottomInS) reject(Span{s.Left - w, s.Right - w - 1});  // 3: bottom-right corner
+  if (bottomInS) reject(Span{s.Left, s.Right - 1});          // 4: bottom-left corner
   if (y == s.Top || y + h == s.Bottom) reject(Span{s.Left, s.Right});  // 5: level edges
-  if (topInS) {                                                // 6: aligned edges
+  if (topInS) {                                                        // 6: aligned edges
     reject(Span{s.Left, s.Left});
     reject(Span{s.Right - w, s.Right - w});
   }
 }
 
 struct Bounds {
-  int drawX, drawY;  // random(drawX), random(drawY)
+  int drawX, drawY;            // random(drawX), random(drawY)
   i64 minX, maxX, minY, maxY;  // accepted, inclusive
 };
 
@@ -69,7 +69,8 @@ std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int 
   std::array<TFootprint, kMaxMarks> table{};  // every slot (0, 0, 0, 0) until it is filled
   std::vector<QPoint> placed;
   const int wanted = std::min(count, kMaxMarks);
-  if (wanted <= 0 || b.maxX < b.minX || b.maxY < b.minY || b.drawX < 1 || b.drawY < 1) return placed;
+  if (wanted <= 0 || b.maxX < b.minX || b.maxY < b.minY || b.drawX < 1 || b.drawY < 1)
+    return placed;
 
   auto passes = [&](i64 x, i64 y) {
     if (x < b.minX || x > b.maxX || y < b.minY || y > b.maxY) return false;

@@ -1,16 +1,20 @@
 #include "extctrls.h"
 
-#include "forms.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
 
+#include "forms.h"
+
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
-void SetWidth(QWidget* control, int width) { control->resize(std::max(0, width), control->height()); }
-void SetHeight(QWidget* control, int height) { control->resize(control->width(), std::max(0, height)); }
+void SetWidth(QWidget* control, int width) {
+  control->resize(std::max(0, width), control->height());
+}
+void SetHeight(QWidget* control, int height) {
+  control->resize(control->width(), std::max(0, height));
+}
 
 namespace {
 QPixmap Prepare(const QImage& picture, QSize size, bool transparent) {
@@ -70,8 +74,8 @@ void TImage::SetTransparent(bool transparent) {
 // so that need not be painted. Small pictures are not marked opaque: Qt subtracts every opaque
 // sibling from the region beneath, which costs more than it saves when many of them overlap.
 void TImage::UpdateOpaque() {
-  setAttribute(Qt::WA_OpaquePaintEvent, stretch_ && !transparent_ && !picture_.isNull() &&
-                                            AlignOf(this) == TAlign::Client);
+  setAttribute(Qt::WA_OpaquePaintEvent,
+               stretch_ && !transparent_ && !picture_.isNull() && AlignOf(this) == TAlign::Client);
 }
 
 bool TImage::event(QEvent* event) {
@@ -83,7 +87,8 @@ void TImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull() || width() < 1 || height() < 1) return;
   QPainter painter(this);
   const QSize size = stretch_ ? this->size() : picture_.size();
-  if (drawn_.size() != size || drawnKey_ != picture_.cacheKey() || drawnTransparent_ != transparent_) {
+  if (drawn_.size() != size || drawnKey_ != picture_.cacheKey() ||
+      drawnTransparent_ != transparent_) {
     drawn_ = Prepare(picture_, size, transparent_);
     drawnKey_ = picture_.cacheKey();
     drawnTransparent_ = transparent_;

@@ -1,10 +1,10 @@
 #include "jpeg.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -59,8 +59,9 @@ bool Start(Decoder& d, const unsigned char* data, unsigned long size) {
   jpeg_read_header(&d.cinfo, TRUE);
   const qint64 w = d.cinfo.image_width, h = d.cinfo.image_height;
   if (w < 1 || h < 1 || w > kJpegMaxSide || h > kJpegMaxSide || w * h > kJpegMaxPixels) {
-    std::snprintf(d.errors.message, sizeof d.errors.message, "Picture size %lldx%lld is not supported",
-                  static_cast<long long>(w), static_cast<long long>(h));
+    std::snprintf(d.errors.message, sizeof d.errors.message,
+                  "Picture size %lldx%lld is not supported", static_cast<long long>(w),
+                  static_cast<long long>(h));
     return false;
   }
   d.cinfo.out_color_space = kOutputSpace;

@@ -40,7 +40,8 @@ class TestEntry : public QObject {
     QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(!Form2->isVisible());
     QCOMPARE(Form1->SceneShown, 0);
-    for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) QCOMPARE(box->Text(), QStringLiteral("0"));
+    for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3})
+      QCOMPARE(box->Text(), QStringLiteral("0"));
     QCOMPARE(Form1->Image1->geometry(), Form1->rect());
     QCOMPARE(Form1->Image1->Picture().size(), QSize(800, 600));
     QCOMPARE(Form1->SpeedButton1->Glyph().size(), QSize(100, 100));
@@ -58,8 +59,10 @@ class TestEntry : public QObject {
     QTest::addColumn<QList<int>>("boxTops");
     QTest::addColumn<int>("titleTop");
     QTest::addColumn<int>("hintLeft");
-    QTest::newRow("screen 1024 x 768") << QSize(1024, 768) << QList<int>{138, 348, 558} << 56 << 692;
-    QTest::newRow("screen 1280 x 1024") << QSize(1280, 1024) << QList<int>{202, 476, 750} << 120 << 948;
+    QTest::newRow("screen 1024 x 768")
+        << QSize(1024, 768) << QList<int>{138, 348, 558} << 56 << 692;
+    QTest::newRow("screen 1280 x 1024")
+        << QSize(1280, 1024) << QList<int>{202, 476, 750} << 120 << 948;
     QTest::newRow("design size: negative title top becomes 0")
         << QSize(791, 446) << QList<int>{57, 187, 317} << 0 << 459;
   }

@@ -10,7 +10,8 @@ namespace {
 // The rejection of a candidate at (dx, dy) from one placed footprint of w x h, as the band's
 // rules amount to: overlap or touch, except touching from the right with a higher top.
 bool RejectedNextTo(int dx, int dy, int w, int h) {
-  return (0 <= dy && dy <= h && -w <= dx && dx <= w) || (-h <= dy && dy <= -1 && -w <= dx && dx <= w - 1);
+  return (0 <= dy && dy <= h && -w <= dx && dx <= w) ||
+         (-h <= dy && dy <= -1 && -w <= dx && dx <= w - 1);
 }
 
 struct BandRows {
@@ -19,9 +20,12 @@ struct BandRows {
 BandRows Rows(TBand band, int W, int H, int w, int h) {
   const int t = H / 3;
   switch (band) {
-    case TBand::Top: return {0, W - w, 0, t - h};
-    case TBand::Middle: return {1, W - w, t + 10, 2 * t - h};
-    case TBand::Bottom: break;
+    case TBand::Top:
+      return {0, W - w, 0, t - h};
+    case TBand::Middle:
+      return {1, W - w, t + 10, 2 * t - h};
+    case TBand::Bottom:
+      break;
   }
   return {1, W - w, 2 * t + 10, 3 * t - 10 - h};
 }
@@ -88,22 +92,30 @@ class TestScatter : public QObject {
     QTest::addColumn<int>("y");
     QTest::addColumn<bool>("taken");
     const int top = int(TBand::Top), mid = int(TBand::Middle), bot = int(TBand::Bottom);
-    QTest::newRow("top: right edge on the window's edge is taken") << top << 200 << 300 << 159 << 5 << true;
+    QTest::newRow("top: right edge on the window's edge is taken")
+        << top << 200 << 300 << 159 << 5 << true;
     QTest::newRow("top: one column further is rejected") << top << 200 << 300 << 160 << 5 << false;
     QTest::newRow("top: x 0 below the first row is taken") << top << 200 << 300 << 0 << 1 << true;
     QTest::newRow("top: the corner (0, 0) is rejected") << top << 200 << 300 << 0 << 0 << false;
-    QTest::newRow("top: bottom on the band's edge is taken") << top << 200 << 300 << 5 << 59 << true;
+    QTest::newRow("top: bottom on the band's edge is taken")
+        << top << 200 << 300 << 5 << 59 << true;
     QTest::newRow("top: one row lower is rejected") << top << 200 << 300 << 5 << 60 << false;
     QTest::newRow("middle: x 0 is rejected") << mid << 200 << 300 << 0 << 120 << false;
     QTest::newRow("middle: x 1 is taken") << mid << 200 << 300 << 1 << 120 << true;
-    QTest::newRow("height 769: middle top 265 is rejected") << mid << 1024 << 769 << 5 << 265 << false;
+    QTest::newRow("height 769: middle top 265 is rejected")
+        << mid << 1024 << 769 << 5 << 265 << false;
     QTest::newRow("height 769: middle top 266 is taken") << mid << 1024 << 769 << 5 << 266 << true;
-    QTest::newRow("height 769: middle top 512-h is taken") << mid << 1024 << 769 << 5 << 471 << true;
-    QTest::newRow("height 769: middle top 513-h is rejected") << mid << 1024 << 769 << 5 << 472 << false;
-    QTest::newRow("height 769: bottom top 521 is rejected") << bot << 1024 << 769 << 5 << 521 << false;
+    QTest::newRow("height 769: middle top 512-h is taken")
+        << mid << 1024 << 769 << 5 << 471 << true;
+    QTest::newRow("height 769: middle top 513-h is rejected")
+        << mid << 1024 << 769 << 5 << 472 << false;
+    QTest::newRow("height 769: bottom top 521 is rejected")
+        << bot << 1024 << 769 << 5 << 521 << false;
     QTest::newRow("height 769: bottom top 522 is taken") << bot << 1024 << 769 << 5 << 522 << true;
-    QTest::newRow("height 769: bottom top 758-h is taken") << bot << 1024 << 769 << 5 << 717 << true;
-    QTest::newRow("height 769: bottom top 759-h is rejected") << bot << 1024 << 769 << 5 << 718 << false;
+    QTest::newRow("height 769: bottom top 758-h is taken")
+        << bot << 1024 << 769 << 5 << 717 << true;
+    QTest::newRow("height 769: bottom top 759-h is rejected")
+        << bot << 1024 << 769 << 5 << 718 << false;
     QTest::newRow("bottom: x 0 is rejected") << bot << 1024 << 769 << 0 << 600 << false;
   }
   void bandBounds() {
@@ -145,7 +157,8 @@ class TestScatter : public QObject {
     for (int y = rows.minY; y <= rows.maxY; ++y)
       for (int x = rows.minX; x <= rows.maxX; ++x) {
         bool rejected = (x == 0 && y == 0);
-        for (const QPoint& p : places) rejected = rejected || RejectedNextTo(x - p.x(), y - p.y(), w, h);
+        for (const QPoint& p : places)
+          rejected = rejected || RejectedNextTo(x - p.x(), y - p.y(), w, h);
         if (!rejected) QFAIL(qPrintable(QStringLiteral("(%1, %2) still free").arg(x).arg(y)));
       }
   }
@@ -234,6 +247,30 @@ class TestScatter : public QObject {
     for (const TMarks* marks : {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks}) {
       const int count = marks == &Form2->TopMarks ? 10 : marks == &Form2->MiddleMarks ? 5 : 0;
       for (int k = 1; k <= 40; ++k) QCOMPARE((*marks)[k] != nullptr, k <= count);
+    }
+  }
+
+  // A crowded scene returns with what fitted, held in the arrays from entry 1 upward, so the
+  // next scatter destroys exactly the markers shown.
+  void crowdedSceneKeepsEveryMarkerInItsArray() {
+    Application.CreateForm(Form1);
+    Application.CreateForm(Form2);
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    Form2->resize(320, 240);
+    Form2->LikedCount = Form2->IndifferentCount = Form2->DislikedCount = 40;
+    for (const QSize footprint : {QSize(41, 41), QSize(77, 60)}) {
+      for (TImage* image : {Form2->Image2, Form2->Image3, Form2->Image4}) image->resize(footprint);
+      Form2->ArrangeScene();
+      int held = 0;
+      for (const TMarks* marks : {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks}) {
+        int k = 1;
+        while (k <= 40 && (*marks)[k]) ++k;
+        held += k - 1;
+        for (; k <= 40; ++k) QVERIFY((*marks)[k] == nullptr);
+      }
+      QVERIFY(held > 0 && held < 120);
+      QCOMPARE(Form2->findChildren<TImage*>().size(), 4 + held);
     }
   }
 

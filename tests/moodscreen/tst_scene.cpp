@@ -51,7 +51,8 @@ class TestScene : public QObject {
     QTest::newRow("counts that cancel out give 0") << 1024 << 5 << -5 << 0 << 0 << 0 << 0;
     QTest::newRow("three minimum counts: the total does not wrap")
         << 1024 << INT_MIN << INT_MIN << INT_MIN << 341 << 341 << 341;
-    QTest::newRow("minimum and 40: widths stay defined") << 1024 << INT_MIN << 40 << 0 << 1024 << 0 << 0;
+    QTest::newRow("minimum and 40: widths stay defined")
+        << 1024 << INT_MIN << 40 << 0 << 1024 << 0 << 0;
     QTest::newRow("minimum against a tiny total clamps the width")
         << 1024 << INT_MIN << 40 << INT_MAX << INT_MIN << 1050 << INT_MAX;
   }

@@ -10,8 +10,9 @@ QImage Quadrants(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      image.setPixel(x, y, x < w / 2 ? (y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                     : (y < h / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
+      image.setPixel(x, y,
+                     x < w / 2 ? (y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                               : (y < h / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
   return image;
 }
 
@@ -22,7 +23,8 @@ QByteArray Encode(const QImage& image, bool progressive) {
   QImageWriter writer(&buffer, "jpeg");
   writer.setQuality(95);
   writer.setProgressiveScanWrite(progressive);
-  if (!writer.write(image)) qFatal("JPEG encoder unavailable: %s", qPrintable(writer.errorString()));
+  if (!writer.write(image))
+    qFatal("JPEG encoder unavailable: %s", qPrintable(writer.errorString()));
   return data;
 }
 
@@ -83,7 +85,8 @@ class TestJpeg : public QObject {
     notJpeg[1] = 'X';
     QByteArray huge = good;
     const int at = SizeFieldOffset(good);
-    huge[at] = char(0xFF), huge[at + 1] = char(0xF0), huge[at + 2] = char(0xFF), huge[at + 3] = char(0xF0);
+    huge[at] = char(0xFF), huge[at + 1] = char(0xF0), huge[at + 2] = char(0xFF),
+    huge[at + 3] = char(0xF0);
     QByteArray zero = good;
     zero[at] = 0, zero[at + 1] = 0;
     QTest::newRow("empty") << QByteArray();
