@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -8,6 +9,15 @@
 #include "sysutils.h"
 
 TForm1* Form1 = nullptr;
+
+AnswerRow ComputeAnswerRow(int panelWidth, int count) {
+  return {panelWidth / std::clamp(count, 1, 10)};
+}
+
+int AnswerRow::Left(int i) const {
+  const long long left = static_cast<long long>(width) * (i - 1) + 1;
+  return static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));
+}
 
 TForm1::TForm1() {
   AnswerButtons.Fill(nullptr);
@@ -107,12 +117,12 @@ void TForm1::ArrangeAnswerButtons() {
   if (!Form2) return;
   TStringGrid* grid = Form2->StringGrid1;
   const int count = std::clamp(grid->RowCount() - 1, 1, 10);
-  const int width = Panel1->width() / count;
+  const AnswerRow row = ComputeAnswerRow(Panel1->width(), count);
   const QRect t = SpeedButton1->geometry();
   for (int i = 1; i <= count; ++i) {
     TSpeedButton* button = AnswerButtons[i];
     button->SetCaption(Trim(grid->Cell(0, i)));
-    button->setGeometry(width * (i - 1) + 1, t.top(), width, t.height());
+    button->setGeometry(row.Left(i), t.top(), row.width, t.height());
     button->setVisible(true);
     button->SetFontSize(StrToIntDef(Form2->Edit3->Text(), 24));
     Answers[i].Caption = Trim(grid->Cell(0, i));

@@ -14,6 +14,14 @@ struct ButtType {
   QString Caption;
 };
 
+// The answer buttons share the panel's width: each is width div count wide, truncated, and they
+// stand side by side from x = 1. Defined for any count (brought into 1 ... 10) and any width.
+struct AnswerRow {
+  int width;
+  int Left(int i) const;  // the left of button i, 1-based
+};
+AnswerRow ComputeAnswerRow(int panelWidth, int count);
+
 class TForm1 : public TForm {
   Q_OBJECT
  public:
