@@ -71,7 +71,8 @@ void TForm2::ArrangeScene() {
   // Hundreds of markers come and go: repaint the scene once at the end instead of area by area.
   struct RepaintOnceAtEnd {
     QWidget* window;
-    ~RepaintOnceAtEnd() { window->setUpdatesEnabled(true); }
+    bool enabled = window->updatesEnabled();
+    ~RepaintOnceAtEnd() { window->setUpdatesEnabled(enabled); }
   } repaintOnce{this};
   setUpdatesEnabled(false);
   ScatterTopBand(LikedCount);
