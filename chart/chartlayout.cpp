@@ -19,12 +19,24 @@ constexpr int kZeroBandHalf = 2;
 constexpr double kBarShare = 0.7;  // of a slot; the rest is the gap between bars
 constexpr int kMaxTicks = 200;
 
-// Where drawText(QPoint, text) starts a text `width` wide, aligned in `rect` and centred vertically.
-QPoint Baseline(const QRect& rect, int width, const QFontMetrics& fm, Qt::Alignment align) {
-  const int x = (align & Qt::AlignRight)     ? rect.left() + rect.width() - width
-                : (align & Qt::AlignHCenter) ? rect.left() + (rect.width() - width) / 2
+PlacedText Shaped(const QString& text, const QFont& font) {
+  PlacedText placed;
+  placed.text = text;
+  QString line = text;
+  line.replace(u'\n', u' ').replace(u'\r', u' ');  // every text of the chart is one line
+  placed.shaped.setText(line);
+  placed.shaped.setTextFormat(Qt::PlainText);
+  placed.shaped.prepare(QTransform(), font);
+  placed.width = int(std::ceil(placed.shaped.size().width()));
+  return placed;
+}
+
+// Aligns the text in `rect` and centres it vertically.
+void Place(PlacedText& placed, const QRect& rect, const QFontMetrics& fm, Qt::Alignment align) {
+  const int x = (align & Qt::AlignRight)     ? rect.left() + rect.width() - placed.width
+                : (align & Qt::AlignHCenter) ? rect.left() + (rect.width() - placed.width) / 2
                                              : rect.left();
-  return {x, rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent()};
+  placed.topLeft = {x, rect.top() + (rect.height() - fm.height()) / 2};
 }
 
 struct ValueRange {
@@ -69,12 +81,11 @@ void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPa
   if (look.title.isEmpty()) return;
   const QFontMetrics fm(look.titleFont, device);
   const int width = std::max(0, layout.size.width() - 2 * kMargin);
-  layout.titleText = fm.horizontalAdvance(look.title) < width
-                         ? look.title
-                         : fm.elidedText(look.title, Qt::ElideRight, width);
+  layout.titleText = Shaped(look.title, look.titleFont);
+  if (layout.titleText.width > width)
+    layout.titleText = Shaped(fm.elidedText(look.title, Qt::ElideRight, width), look.titleFont);
   layout.title = QRect(kMargin, top, width, fm.height());
-  layout.titleBaseline =
-      Baseline(layout.title, fm.horizontalAdvance(layout.titleText), fm, Qt::AlignHCenter);
+  Place(layout.titleText, layout.title, fm, Qt::AlignHCenter);
   top += fm.height() + kGap;
 }
 
@@ -95,19 +106,16 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
   for (const TBarSeries* s : series) {
     for (int i = 0; i < s->Count() && int(layout.legendEntries.size()) < rows; ++i) {
       LegendEntry& e = layout.legendEntries.emplace_back();
-      e.valueText = FormatFloatGrouped(s->Value(i));
-      e.labelText = s->Label(i);
+      e.valueText = Shaped(FormatFloatGrouped(s->Value(i)), layout.legendFont);
+      e.labelText = Shaped(s->Label(i), layout.legendFont);
       e.color = ToQColor(s->Color(i));
     }
   }
   int valueWidth = 0, labelWidth = 0;
   for (const LegendEntry& e : layout.legendEntries) {
-    valueWidth = std::max(valueWidth, fm.horizontalAdvance(e.valueText));
-    labelWidth = std::max(labelWidth, fm.horizontalAdvance(e.labelText));
+    valueWidth = std::max(valueWidth, e.valueText.width);
+    labelWidth = std::max(labelWidth, e.labelText.width);
   }
-  // Text drawn into a rect is clipped to it; rounding must not cost a glyph.
-  valueWidth += 2;
-  labelWidth += 2;
   const int boxWidth = std::clamp(look.legendColorWidth, 0, 200);
   const int blank = fm.horizontalAdvance(QLatin1Char(' '));
   const int fixed = 2 * kPad + boxWidth + kGap + valueWidth + blank;
@@ -128,10 +136,11 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
     e.box = QRect(row.left() + kPad, row.center().y() - boxHeight / 2, boxWidth, boxHeight);
     e.value = QRect(e.box.right() + 1 + kGap, row.top(), valueWidth, rowHeight);
     e.label = QRect(e.value.right() + 1 + blank, row.top(), labelWidth, rowHeight);
-    if (fm.horizontalAdvance(e.labelText) > labelWidth)
-      e.labelText = fm.elidedText(e.labelText, Qt::ElideRight, labelWidth);
-    e.valueBaseline = Baseline(e.value, fm.horizontalAdvance(e.valueText), fm, Qt::AlignRight);
-    e.labelBaseline = Baseline(e.label, 0, fm, Qt::AlignLeft);
+    if (e.labelText.width > labelWidth)
+      e.labelText =
+          Shaped(fm.elidedText(e.labelText.text, Qt::ElideRight, labelWidth), layout.legendFont);
+    Place(e.valueText, e.value, fm, Qt::AlignRight);
+    Place(e.labelText, e.label, fm, Qt::AlignLeft);
   }
 }
 
@@ -153,7 +162,7 @@ void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps) {
     const int y = ClampToInt(layout.yMap.ToPixel(v), layout.plot.top(), layout.plot.bottom() + 1);
     AxisTick& tick = layout.ticks.emplace_back();
     tick.y = y;
-    tick.text = FormatFloatGrouped(v);
+    tick.label = Shaped(FormatFloatGrouped(v), layout.axisFont);
   }
 }
 
@@ -183,9 +192,8 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
   const bool negative = value < 0;
   const bool endShown = negative ? lower <= pb + 0.5 : topShown;
   if (!series.MarksVisible() || !endShown) return;
-  bar.markText = series.MarkText(bar.index);
-  const int textWidth = fm.horizontalAdvance(bar.markText);
-  const int w = textWidth + 2 * kMarkPadX;
+  bar.markText = Shaped(series.MarkText(bar.index), layout.markFonts[bar.series]);
+  const int w = bar.markText.width + 2 * kMarkPadX;
   const int h = fm.height() + 2 * kMarkPadY;
   if (negative) {
     const int cx = (l + r) / 2;
@@ -196,7 +204,7 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
     bar.markArrow = QLine(cx, cy, cx, cy - kArrowLength);
     bar.mark = QRect(cx - w / 2, cy - kArrowLength - h, w, h);
   }
-  bar.markBaseline = Baseline(bar.mark, textWidth, fm, Qt::AlignHCenter);
+  Place(bar.markText, bar.mark, fm, Qt::AlignHCenter);
 }
 
 void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series,
@@ -257,9 +265,8 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   layout.plot = QRect(0, plotTop, 1, plotHeight);
   layout.yMap = ScaleMap(layout.view.v0, layout.view.v1, plotTop + plotHeight, plotTop);
   LayOutTicks(layout, axis, range.whole && !zoom);
-  std::vector<int> widths;
-  for (const AxisTick& t : layout.ticks) widths.push_back(axis.horizontalAdvance(t.text));
-  const int labelWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+  int labelWidth = 0;
+  for (const AxisTick& t : layout.ticks) labelWidth = std::max(labelWidth, t.label.width);
 
   const int plotLeft = area.left() + labelWidth + kTickLength + 2 + leftWall;
   const int plotRight = area.right() - layout.depth;
@@ -269,11 +276,10 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
     return layout;
   }
   layout.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
-  for (size_t k = 0; k < layout.ticks.size(); ++k) {
-    AxisTick& t = layout.ticks[k];
-    t.textRect = QRect(plotLeft - leftWall - kTickLength - 2 - labelWidth, t.y - half, labelWidth,
-                       axis.height());
-    t.baseline = Baseline(t.textRect, widths[k], axis, Qt::AlignRight);
+  for (AxisTick& t : layout.ticks) {
+    const QRect rect(plotLeft - leftWall - kTickLength - 2 - labelWidth, t.y - half, labelWidth,
+                     axis.height());
+    Place(t.label, rect, axis, Qt::AlignRight);
   }
   layout.xMap = ScaleMap(layout.view.x0, layout.view.x1, plotLeft, plotLeft + layout.plot.width());
   const double zero = layout.yMap.ToPixel(0);

@@ -8,6 +8,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -18,8 +19,14 @@
 class QPaintDevice;
 class TBarSeries;
 
-// Texts are placed here, down to their baselines, so that painting draws them without laying
-// them out again (a text drawn into a rectangle is laid out at every paint).
+// A text shaped and placed by the layout: painting only blits its glyphs, where drawText would
+// shape it again at every paint.
+struct PlacedText {
+  QString text;
+  QStaticText shaped;
+  QPoint topLeft;
+  int width = 0;
+};
 
 struct BarGeometry {
   int series = 0;  // position in the chart's series list
@@ -31,32 +38,27 @@ struct BarGeometry {
   QRect zeroBand;  // for a bar of no height: the band around its zero line that a press hits
   QRect mark;      // empty when the series hides marks or the bar's end is outside the view
   QLine markArrow;
-  QString markText;
-  QPoint markBaseline;  // where the mark's text is drawn from
+  PlacedText markText;
 };
 
 struct AxisTick {
   int y = 0;  // on the front plane
-  QRect textRect;
-  QString text;
-  QPoint baseline;
+  PlacedText label;
 };
 
 struct LegendEntry {
   QRect box;
   QRect value;
   QRect label;
-  QString valueText;
-  QString labelText;
+  PlacedText valueText;
+  PlacedText labelText;
   QColor color;
-  QPoint valueBaseline, labelBaseline;
 };
 
 struct ChartLayout {
   QSize size;
   QRect title;
-  QString titleText;
-  QPoint titleBaseline;
+  PlacedText titleText;
 
   QRect plot;    // the front plane of the plot box; empty when the widget is too small
   int depth = 0; // 3-D offset of the back plane: right by depth, up by depth

@@ -55,10 +55,10 @@ void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartLo
 }
 
 void PaintTitle(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
-  if (layout.titleText.isEmpty()) return;
+  if (layout.titleText.text.isEmpty()) return;
   painter.setFont(look.titleFont);
   painter.setPen(look.titleColor);
-  painter.drawText(layout.titleBaseline, layout.titleText);
+  painter.drawStaticText(layout.titleText.topLeft, layout.titleText.shaped);
 }
 
 // Back wall, left wall and floor, each wall with the thickness it is given. Faces are filled
@@ -104,7 +104,8 @@ void PaintAxis(QPainter& painter, const ChartLayout& layout, const ChartLook& lo
   VLine(painter, axisX, p.top(), p.top() + p.height(), look.axisColor);
   painter.setFont(layout.axisFont);
   painter.setPen(look.axisColor);
-  for (const AxisTick& tick : layout.ticks) painter.drawText(tick.baseline, tick.text);
+  for (const AxisTick& tick : layout.ticks)
+    painter.drawStaticText(tick.label.topLeft, tick.label.shaped);
 }
 
 // Without antialiasing: the faces' 45-degree edges step one pixel per row and stay crisp, and
@@ -133,7 +134,7 @@ void PaintMarks(QPainter& painter, const ChartLayout& layout) {
     Frame(painter, bar.mark, kFrame);
     painter.setFont(layout.markFonts[bar.series]);
     painter.setPen(Qt::black);
-    painter.drawText(bar.markBaseline, bar.markText);
+    painter.drawStaticText(bar.markText.topLeft, bar.markText.shaped);
   }
 }
 
@@ -153,8 +154,8 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& 
   painter.setFont(layout.legendFont);
   painter.setPen(look.legendColor);
   for (const LegendEntry& e : layout.legendEntries) {
-    painter.drawText(e.valueBaseline, e.valueText);
-    painter.drawText(e.labelBaseline, e.labelText);
+    painter.drawStaticText(e.valueText.topLeft, e.valueText.shaped);
+    painter.drawStaticText(e.labelText.topLeft, e.labelText.shaped);
   }
 }
 

@@ -53,7 +53,7 @@ class TestChart : public QObject {
     chart.resize(600, 400);
     TBarSeries* series = Rebuild(chart, {value}, {label});
     QCOMPARE(series->MarkText(0), expected);
-    QCOMPARE(chart.ComputeLayout().bars.at(0).markText, expected);
+    QCOMPARE(chart.ComputeLayout().bars.at(0).markText.text, expected);
   }
 
   void rebuildKeepsOnlyTheNewSeries() {
@@ -155,8 +155,8 @@ class TestChart : public QObject {
     const QStringList labels = {"Nyet", "Da", ""};
     for (int r = 0; r < 3; ++r) {
       const LegendEntry& e = layout.legendEntries[r];
-      QCOMPARE(e.valueText, values[r]);
-      QCOMPARE(e.labelText, labels[r]);
+      QCOMPARE(e.valueText.text, values[r]);
+      QCOMPARE(e.labelText.text, labels[r]);
       QVERIFY(e.box.right() < e.value.left());
       QVERIFY(e.value.right() < e.label.left());  // the blank between value and label
       QVERIFY(layout.legendRows[r].contains(e.box));
@@ -192,7 +192,7 @@ class TestChart : public QObject {
     const int rowHeight = rows ? layout.legendRows[0].height() : QFontMetrics(layout.legendFont).height();
     if (rows < 10) QVERIFY(int(rows + 2) * rowHeight > height - layout.title.bottom());
     for (size_t r = 0; r < rows; ++r) {
-      QCOMPARE(layout.legendEntries[r].labelText, labels[int(r)]);
+      QCOMPARE(layout.legendEntries[r].labelText.text, labels[int(r)]);
       QVERIFY(QRect(0, 0, 900, height).contains(layout.legendRows[r]));
     }
     if (rows == 0) QVERIFY(layout.legend.isEmpty());
