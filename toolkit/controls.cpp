@@ -25,7 +25,17 @@ void TLabel::SetCaption(const QString& caption) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(u'\r', u'\n');
   setText(shown);
+  UpdateSpokenName();
   Fit();
+}
+
+void TLabel::SetSpokenFallback(const QString& name) {
+  spokenFallback_ = name;
+  UpdateSpokenName();
+}
+
+void TLabel::UpdateSpokenName() {
+  setAccessibleName(caption_.isEmpty() ? spokenFallback_ : QString());
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

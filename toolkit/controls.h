@@ -33,10 +33,14 @@ class TLabel : public QLabel {
   void SetFontSize(int points);
   int FontSize() const { return fontSize_; }
   void SetLabelFont(const QFont& font);
+  // What a screen reader says while the caption is empty; otherwise it reads the caption.
+  void SetSpokenFallback(const QString& name);
 
  private:
   void Fit();
+  void UpdateSpokenName();
   QString caption_;
+  QString spokenFallback_;
   bool autoSize_ = false;
   int fontSize_ = 0;
 };

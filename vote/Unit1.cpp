@@ -34,6 +34,7 @@ void TForm1::DefineControls() {
 
   Label1 = new TLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->SetSpokenFallback(QStringLiteral("Вопрос"));
   Label1->SetLabelFont(PixelFont(QStringLiteral("Tahoma"), 32, true));
   Label1->SetFontSize(24);
   Label1->SetFontColor(ToQColor(clNavy));
@@ -46,10 +47,12 @@ void TForm1::DefineControls() {
   SetBounds(SpeedButton3, 0, 0, 23, 22);
   SpeedButton3->SetCaption(QStringLiteral("?"));
   SpeedButton3->SetButtonFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+  SpeedButton3->setAccessibleDescription(QStringLiteral("Настройки"));
   SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
 
   Chart1 = new TChart(this);
   Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1->setAccessibleName(QStringLiteral("Результаты голосования"));
   QFont titleFont = PixelFont(QStringLiteral("Arial"), 19);
   Chart1->SetTitle(QStringLiteral("Результаты голосования"), titleFont, clBlue);
   Chart1->SetChart3DPercent(30);
@@ -71,6 +74,7 @@ void TForm1::DefineControls() {
 
   Panel1 = new TPanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setAccessibleName(QStringLiteral("Ответы"));
   Panel1->resize(688, 110);
   SetAlign(Panel1, TAlign::Bottom);
 
@@ -145,6 +149,19 @@ void TForm1::RebuildChart() {
     if (withValue) label += QStringLiteral(": ") + IntToStr(Answers[i].Votes);
     series->Add(Answers[i].Votes, label, color);
   }
+  SpeakCounts();
+}
+
+void TForm1::SpeakCounts() {
+  // A screen reader says each answer with its count, and the chart as the list of them.
+  const int count = std::clamp(Form2->StringGrid1->RowCount() - 1, 1, 10);
+  QStringList bars;
+  for (int i = 1; i <= count; ++i) {
+    const QString spoken = Answers[i].Caption + QStringLiteral(", голосов: ") + IntToStr(Answers[i].Votes);
+    AnswerButtons[i]->setAccessibleName(spoken);
+    bars << spoken;
+  }
+  Chart1->setAccessibleDescription(bars.join(QStringLiteral("; ")));
 }
 
 void TForm1::SpeedButton1Click(QObject* Sender) {

@@ -51,6 +51,7 @@ class TForm1 : public TForm {
 
  private:
   void DefineControls();
+  void SpeakCounts();
 };
 
 extern TForm1* Form1;

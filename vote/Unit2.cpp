@@ -20,10 +20,12 @@ TLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, 
   return label;
 }
 
-TEdit* OptionEdit(QWidget* parent, const char* name, const QString& text, int left, int top,
-                  int width, int height) {
+// `spokenName` is what a screen reader says for the edit: the caption of the label that names it.
+TEdit* OptionEdit(QWidget* parent, const char* name, const QString& spokenName, const QString& text,
+                  int left, int top, int width, int height) {
   auto* edit = new TEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
+  edit->setAccessibleName(spokenName);
   SetBounds(edit, left, top, width, height);
   edit->SetText(text);
   return edit;
@@ -53,6 +55,7 @@ void TForm2::DefineControls() {
 
   StringGrid1 = new TStringGrid(this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setAccessibleName(QStringLiteral("Кнопки"));
   SetBounds(StringGrid1, 16, 24, 633, 201);
   StringGrid1->SetColCount(2);
   StringGrid1->SetFixedRows(1);
@@ -73,12 +76,14 @@ void TForm2::DefineControls() {
   };
 
   SpeedButton1 = RowButton(this, "SpeedButton1", QStringLiteral("+"), 24);
+  SpeedButton1->setAccessibleDescription(QStringLiteral("Добавить ответ"));
   SpeedButton1->OnClick = [this] { SpeedButton1Click(SpeedButton1); };
   SpeedButton2 = RowButton(this, "SpeedButton2", QStringLiteral("-"), 56);
+  SpeedButton2->setAccessibleDescription(QStringLiteral("Убрать последний ответ"));
   SpeedButton2->OnClick = [this] { SpeedButton2Click(SpeedButton2); };
 
   Label2 = HeadingLabel(this, "Label2", QStringLiteral("Вопрос"), 16, 232, 62, 20);
-  Edit1 = OptionEdit(this, "Edit1", QString(), 16, 256, 537, 21);
+  Edit1 = OptionEdit(this, "Edit1", QStringLiteral("Вопрос"), QString(), 16, 256, 537, 21);
   Edit1->OnChange = [this] { Edit1Change(Edit1); };
 
   GroupBox1 = new TGroupBox(QStringLiteral("Размеры шрифта"), this);
@@ -86,13 +91,13 @@ void TForm2::DefineControls() {
   SetBounds(GroupBox1, 16, 288, 545, 169);
 
   Label4 = HeadingLabel(GroupBox1, "Label4", QStringLiteral("кнопки"), 16, 21, 59, 20);
-  Edit3 = OptionEdit(GroupBox1, "Edit3", QStringLiteral("16"), 216, 20, 57, 21);
+  Edit3 = OptionEdit(GroupBox1, "Edit3", QStringLiteral("Размеры шрифта: кнопки"), QStringLiteral("16"), 216, 20, 57, 21);
   Edit3->OnChange = [this] { Edit3Change(Edit3); };
   Label3 = HeadingLabel(GroupBox1, "Label3", QStringLiteral("подпись над столбцом"), 16, 53, 196, 20);
-  Edit2 = OptionEdit(GroupBox1, "Edit2", QStringLiteral("30"), 216, 52, 57, 21);
+  Edit2 = OptionEdit(GroupBox1, "Edit2", QStringLiteral("Размеры шрифта: подпись над столбцом"), QStringLiteral("30"), 216, 52, 57, 21);
   Edit2->OnChange = [this] { Edit2Change(Edit2); };
   Label5 = HeadingLabel(GroupBox1, "Label5", QStringLiteral("легенда"), 328, 21, 72, 20);
-  Edit4 = OptionEdit(GroupBox1, "Edit4", QStringLiteral("16"), 464, 20, 57, 21);
+  Edit4 = OptionEdit(GroupBox1, "Edit4", QStringLiteral("Размеры шрифта: легенда"), QStringLiteral("16"), 464, 20, 57, 21);
   Edit4->OnChange = [this] { Edit3Change(Edit4); };
   CheckBox2 = new TCheckBox(QStringLiteral("Отображать легенду"), GroupBox1);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -100,18 +105,20 @@ void TForm2::DefineControls() {
   CheckBox2->SetChecked(true);
   CheckBox2->OnClick = [this] { CheckBox2Click(CheckBox2); };
   Label6 = HeadingLabel(GroupBox1, "Label6", QStringLiteral("вопрос"), 16, 109, 60, 20);
-  Edit5 = OptionEdit(GroupBox1, "Edit5", QStringLiteral("24"), 88, 108, 57, 21);
+  Edit5 = OptionEdit(GroupBox1, "Edit5", QStringLiteral("Размеры шрифта: вопрос"), QStringLiteral("24"), 88, 108, 57, 21);
   Edit5->OnChange = [this] { Edit3Change(Edit5); };
   Label7 = HeadingLabel(GroupBox1, "Label7", QStringLiteral("цвет"), 160, 109, 41, 20);
 
   Panel1 = new TPanel(GroupBox1);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   SetBounds(Panel1, 216, 106, 30, 27);
+  Panel1->setAccessibleName(QStringLiteral("Размеры шрифта: цвет"));
   Panel1->SetColor(ToQColor(clNavy));
   SpeedButton3 = new TSpeedButton(Panel1);
   SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
   SetBounds(SpeedButton3, 0, 0, 25, 25);
   SpeedButton3->SetFlat(true);
+  SpeedButton3->setAccessibleName(QStringLiteral("цвет вопроса"));
   SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
 
   // Lies over the group box's area, so it is made after it to be drawn above it.

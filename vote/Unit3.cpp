@@ -18,6 +18,7 @@ void TForm3::DefineControls() {
 
   Edit1 = new TEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setAccessibleName(QStringLiteral("значение"));
   SetBounds(Edit1, 8, 16, 129, 21);
   Edit1->SetText(QStringLiteral("Edit1"));
 
