@@ -30,7 +30,7 @@ bool ZoomableSpan(double lo, double hi, double minimum) {
 }  // namespace
 
 TChart::TChart(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::ClickFocus);  // for Escape, which undoes a zoom
+  setFocusPolicy(Qt::ClickFocus);         // for Escape, which undoes a zoom
   setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted: nothing beneath need be
   animation_ = new QVariantAnimation(this);
   animation_->setDuration(kZoomAnimationMs);
@@ -122,8 +122,8 @@ void TChart::SetLegendFont(const QFont& font, TColor color) {
     l.legendFont = font;
     l.legendColor = ToQColor(color);
     // A font given in pixels (at 96 per inch) has no point size of its own.
-    l.legendFontSize = font.pointSize() > 0 ? font.pointSize()
-                                            : int(std::lround(font.pixelSize() * 72.0 / 96.0));
+    l.legendFontSize =
+        font.pointSize() > 0 ? font.pointSize() : int(std::lround(font.pixelSize() * 72.0 / 96.0));
   });
 }
 void TChart::SetTopAxisLabelsFont(const QFont& font, TColor color) {
@@ -196,9 +196,7 @@ QRect TChart::RubberBand() const {
   return dragging_ ? QRect(dragOrigin_, dragPoint_).normalized() : QRect();
 }
 
-bool TChart::IsZoomAnimating() const {
-  return animation_->state() == QAbstractAnimation::Running;
-}
+bool TChart::IsZoomAnimating() const { return animation_->state() == QAbstractAnimation::Running; }
 
 void TChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -125,8 +125,8 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
 
   const int height = rows * rowHeight + 2 * kPad;
   const int spare = layout.size.height() - kMargin - top - height;
-  layout.legend = QRect(layout.size.width() - kMargin - width, top + std::max(0, spare / 2), width,
-                        height);
+  layout.legend =
+      QRect(layout.size.width() - kMargin - width, top + std::max(0, spare / 2), width, height);
   const int boxHeight = std::max(1, std::min(fm.ascent(), rowHeight - 6));
   for (int r = 0; r < rows; ++r) {
     const QRect row(layout.legend.left(), layout.legend.top() + kPad + r * rowHeight, width,
@@ -156,8 +156,7 @@ ViewWindow AutoView(const ValueRange& range, int slotCount, int plotHeight, int 
 
 void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps) {
   const int target = std::max(2, layout.plot.height() / std::max(1, 2 * fm.height()));
-  const double step =
-      NiceStep(layout.view.v1 - layout.view.v0, target, wholeSteps ? 1.0 : 0.0);
+  const double step = NiceStep(layout.view.v1 - layout.view.v0, target, wholeSteps ? 1.0 : 0.0);
   for (double v : TickValues(layout.view.v0, layout.view.v1, step, kMaxTicks)) {
     const int y = ClampToInt(layout.yMap.ToPixel(v), layout.plot.top(), layout.plot.bottom() + 1);
     AxisTick& tick = layout.ticks.emplace_back();
@@ -207,8 +206,7 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
   Place(bar.markText, bar.mark, fm, Qt::AlignHCenter);
 }
 
-void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series,
-                const QPaintDevice* device) {
+void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPaintDevice* device) {
   const double share = kBarShare / std::max<qsizetype>(1, series.size());
   for (int s = 0; s < series.size(); ++s) {
     const QFontMetrics fm(layout.markFonts[s], device);
@@ -218,7 +216,8 @@ void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series,
       bar.index = i;
       bar.color = ToQColor(series[s]->Color(i));
       const double left = i + (1 - kBarShare) / 2 + s * share;
-      LayOutBar(layout, bar, DrawableValue(series[s]->Value(i)), left, left + share, *series[s], fm);
+      LayOutBar(layout, bar, DrawableValue(series[s]->Value(i)), left, left + share, *series[s],
+                fm);
       layout.bars.push_back(std::move(bar));
     }
   }
@@ -241,8 +240,8 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   LayOutTitle(layout, look, top, device);
   LayOutLegend(layout, look, series, top, device);
 
-  const int right = layout.legend.isEmpty() ? layout.size.width() - kMargin
-                                            : layout.legend.left() - 2 * kMargin;
+  const int right =
+      layout.legend.isEmpty() ? layout.size.width() - kMargin : layout.legend.left() - 2 * kMargin;
   const QRect area(QPoint(kMargin, top), QPoint(right - 1, layout.size.height() - kMargin - 1));
   if (area.width() < 4 || area.height() < 4) return layout;
   const int percent = std::clamp(look.chart3DPercent, 0, 100);
@@ -261,7 +260,8 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   const int slotCount = SlotCount(series);
   const int plotHeight = plotBottom - plotTop + 1;
   layout.view = zoom ? *zoom
-                     : AutoView(range, slotCount, plotHeight, MarkExtent(layout, series, device), layout.depth);
+                     : AutoView(range, slotCount, plotHeight, MarkExtent(layout, series, device),
+                                layout.depth);
   layout.plot = QRect(0, plotTop, 1, plotHeight);
   layout.yMap = ScaleMap(layout.view.v0, layout.view.v1, plotTop + plotHeight, plotTop);
   LayOutTicks(layout, axis, range.whole && !zoom);

@@ -60,8 +60,8 @@ struct ChartLayout {
   QRect title;
   PlacedText titleText;
 
-  QRect plot;    // the front plane of the plot box; empty when the widget is too small
-  int depth = 0; // 3-D offset of the back plane: right by depth, up by depth
+  QRect plot;     // the front plane of the plot box; empty when the widget is too small
+  int depth = 0;  // 3-D offset of the back plane: right by depth, up by depth
   ViewWindow view;
   ScaleMap xMap, yMap;
   std::optional<int> zeroY;  // the zero line, when it lies in the view
@@ -69,7 +69,7 @@ struct ChartLayout {
 
   std::vector<BarGeometry> bars;  // series by series, points in order of adding
   QFont axisFont;
-  std::vector<QFont> markFonts;   // one per series
+  std::vector<QFont> markFonts;  // one per series
 
   QRect legend;                   // empty when hidden or without rows
   std::vector<QRect> legendRows;  // the rows that fit, from the first point on
@@ -86,6 +86,5 @@ struct ChartLayout {
 
 // `zoom` is the view window to show, or nullopt for the automatic one (all bars, zero and the
 // marks in view). `device` gives the font metrics.
-ChartLayout ComputeChartLayout(QSize size, const ChartLook& look,
-                               const QList<TBarSeries*>& series,
+ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
                                const std::optional<ViewWindow>& zoom, const QPaintDevice* device);

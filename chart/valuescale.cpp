@@ -15,7 +15,8 @@ double DrawableValue(double value) {
   return std::clamp(value, -kMaxDrawnValue, kMaxDrawnValue);
 }
 
-ScaleMap::ScaleMap(double v0, double v1, double p0, double p1) : v0_(v0), v1_(v1), p0_(p0), p1_(p1) {}
+ScaleMap::ScaleMap(double v0, double v1, double p0, double p1)
+    : v0_(v0), v1_(v1), p0_(p0), p1_(p1) {}
 
 double ScaleMap::ToPixel(double value) const {
   const double span = v1_ - v0_;

@@ -36,14 +36,19 @@ class TestChart : public QObject {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("label shown as given") << 3.0 << QString::fromUtf8("Да: 3") << QString::fromUtf8("Да: 3");
-    QTest::newRow("label wins over value") << 1234567.0 << "Yes" << "Yes";
+    QTest::newRow("label shown as given")
+        << 3.0 << QString::fromUtf8("Да: 3") << QString::fromUtf8("Да: 3");
+    QTest::newRow("label wins over value") << 1234567.0 << "Yes"
+                                           << "Yes";
     QTest::newRow("empty label: grouped value") << 1234567.0 << "" << Grouped("1,234,567");
-    QTest::newRow("empty label: zero") << 0.0 << "" << "0";
-    QTest::newRow("empty label: negative grouped") << -2147483648.0 << "" << Grouped("-2,147,483,648");
+    QTest::newRow("empty label: zero") << 0.0 << ""
+                                       << "0";
+    QTest::newRow("empty label: negative grouped")
+        << -2147483648.0 << "" << Grouped("-2,147,483,648");
     QTest::newRow("empty label: up to three decimals")
         << 1234.5678 << "" << Grouped("1,234.568").replace(u'.', QLocale::system().decimalPoint());
-    QTest::newRow("blank label is a label") << 5.0 << " " << " ";
+    QTest::newRow("blank label is a label") << 5.0 << " "
+                                            << " ";
   }
   void markText() {
     QFETCH(double, value);
@@ -189,7 +194,8 @@ class TestChart : public QObject {
     const TChart::Layout layout = chart.ComputeLayout();
     const size_t rows = layout.legendRows.size();
     // Rows are left out only for want of room: less than two rows' height is left unused.
-    const int rowHeight = rows ? layout.legendRows[0].height() : QFontMetrics(layout.legendFont).height();
+    const int rowHeight =
+        rows ? layout.legendRows[0].height() : QFontMetrics(layout.legendFont).height();
     if (rows < 10) QVERIFY(int(rows + 2) * rowHeight > height - layout.title.bottom());
     for (size_t r = 0; r < rows; ++r) {
       QCOMPARE(layout.legendEntries[r].labelText.text, labels[int(r)]);
@@ -242,9 +248,9 @@ class TestChart : public QObject {
   // The chart keeps its last layout: every change must reach the next one.
   void layoutFollowsEveryChange_data() {
     QTest::addColumn<QString>("change");
-    for (const char* change : {"add a point", "marks font size", "hide marks", "legend font size",
-                               "hide legend", "title", "3-D percent", "resize", "detach series",
-                               "zoom"})
+    for (const char* change :
+         {"add a point", "marks font size", "hide marks", "legend font size", "hide legend",
+          "title", "3-D percent", "resize", "detach series", "zoom"})
       QTest::newRow(change) << QString(change);
   }
   void layoutFollowsEveryChange() {

@@ -1,9 +1,8 @@
 // Presses on bars: which point each press reports, what a press on a bar of no height hits, and
 // that a handler may delete the series or run a modal dialog inside the press without leaving
 // the chart in a drag. Presses and moves are sent one by one: a click would hide a lost release.
-#include <QtTest>
-
 #include <QDialog>
+#include <QtTest>
 #include <stdexcept>
 
 #include "chart.h"
@@ -66,7 +65,8 @@ class TestChartClick : public QObject {
   void pressOnEachBarReportsItsIndex_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QString>("face");
-    for (auto [button, name] : {std::pair{Qt::LeftButton, "left"}, {Qt::RightButton, "right"},
+    for (auto [button, name] : {std::pair{Qt::LeftButton, "left"},
+                                {Qt::RightButton, "right"},
                                 {Qt::MiddleButton, "middle"}}) {
       for (const char* face : {"front", "top", "side"})
         QTest::newRow(qPrintable(QStringLiteral("%1 button on the %2").arg(name, face)))

@@ -2,7 +2,6 @@
 // crashing, stalling or leaving its box. Run under the sanitizers, which also catch any
 // out-of-range float-to-int conversion or division by zero.
 #include <QtTest>
-
 #include <cmath>
 #include <limits>
 

@@ -73,8 +73,10 @@ class TestChartLook : public QObject {
       QVERIFY(widget.contains(bar.mark));
       QVERIFY(layout.Box().boundingRect().contains(bar.top.boundingRect()));
       QVERIFY(!bar.mark.intersects(layout.legend));
-      if (values[bar.index] >= 0) QVERIFY(bar.mark.bottom() < bar.front.top());
-      else QVERIFY(bar.mark.top() > bar.front.bottom());
+      if (values[bar.index] >= 0)
+        QVERIFY(bar.mark.bottom() < bar.front.top());
+      else
+        QVERIFY(bar.mark.top() > bar.front.bottom());
     }
     for (size_t k = 1; k < layout.bars.size(); ++k)
       QVERIFY(layout.bars[k].front.left() > layout.bars[k - 1].front.right());
@@ -92,12 +94,14 @@ class TestChartLook : public QObject {
     series->SetParentChart(&chart);
     series->SetMarksFontSize(14);
     chart.SetLegendFontSize(14);
-    for (int i = 0; i < 5; ++i) series->Add(4 + 7 * i % 11, QString::fromUtf8("Ответ %1").arg(i + 1), 0x2050E0 + 0x3000 * i);
+    for (int i = 0; i < 5; ++i)
+      series->Add(4 + 7 * i % 11, QString::fromUtf8("Ответ %1").arg(i + 1), 0x2050E0 + 0x3000 * i);
     const TChart::Layout before = chart.ComputeLayout();
     const QPoint from = before.plot.topLeft() + QPoint(3, 3);
     const QPoint to = before.plot.center() + QPoint(60, 40);
     QTest::mousePress(&chart, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     {});
     QApplication::sendEvent(&chart, &move);
     Snapshot(chart, "dragging");
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
