@@ -72,6 +72,9 @@ class TChart : public QWidget {
   QRect RubberBand() const;
   bool IsZoomAnimating() const;
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
