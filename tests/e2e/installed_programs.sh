@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a Release copy of its own (so that a sanitizer build still tests
+# the real package), installs it on this machine, checks the installed menu entries, icons and
+# metainfo, starts each installed program the way its menu entry does under Xvfb, and purges the
+# package again.
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+package=vote-moodscreen
+pkgbuild=$build/package-build
+
+fail() { echo "FAIL: $*"; exit 1; }
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: installing a package needs root"; exit 0
+fi
+if dpkg-query -W "$package" >/dev/null 2>&1; then
+  echo "SKIP: $package is on this machine already, and this test would remove it"; exit 0
+fi
+for tool in cpack dpkg-shlibdeps file desktop-file-validate appstreamcli apt-get; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+done
+
+# The X server starts only once the package is in, so it is not left idle through the build.
+logs=$(mktemp -d)
+purge() {
+  rm -rf "$logs"
+  if dpkg-query -W "$package" >/dev/null 2>&1; then
+    dpkg --purge "$package" >/dev/null || { echo "FAIL: could not remove $package"; exit 1; }
+  fi
+}
+trap purge EXIT
+
+logged() {  # LOG-NAME COMMAND...: runs quietly, shows the output only when it fails
+  local log=$logs/$1.log; shift
+  "$@" >"$log" 2>&1 || { cat "$log"; fail "$*"; }
+}
+logged configure cmake -S "$root" -B "$pkgbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DVM_SANITIZE=OFF
+logged build cmake --build "$pkgbuild" -j "$(nproc)"
+rm -f "$pkgbuild"/*.deb
+(cd "$pkgbuild" && logged cpack cpack -G DEB)
+deb=$(ls "$pkgbuild"/${package}_*.deb)
+logged install env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
+
+for program in vote moodscreen; do
+  id=io.github.votetools.$program
+  desktop=/usr/share/applications/$id.desktop
+  icon=/usr/share/icons/hicolor/32x32/apps/$id.png
+  metainfo=/usr/share/metainfo/$id.metainfo.xml
+  for f in "$desktop" "$icon" "$metainfo"; do [ -f "$f" ] || fail "$f not installed"; done
+  [ -x /usr/bin/$program ] || fail "/usr/bin/$program not installed"
+
+  desktop-file-validate "$desktop" || fail "$desktop does not validate"
+  grep -q '^Name\[ru\]=' "$desktop" || fail "$desktop has no Russian name"
+  [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "$desktop names another icon"
+  file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "$icon is not a 32 x 32 PNG"
+  appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "$metainfo does not launch $id.desktop"
+done
+
+e2e_start_x 1024x768
+trap 'e2e_stop; purge' EXIT
+
+# Each program is started by its entry's Exec command on the system path and must show its
+# first window from the installed file.
+start_from_entry() {  # PROGRAM WINDOW-NAME-REGEX
+  local exec
+  exec=$(sed -n 's/^Exec=//p' "/usr/share/applications/io.github.votetools.$1.desktop")
+  # shellcheck disable=SC2086  # the Exec value is a command line
+  e2e_run env PATH=/usr/bin:/bin $exec
+  e2e_wait_window "$2" >/dev/null
+  [ "$(readlink "/proc/$E2E_PROGRAM/exe")" = "/usr/bin/$1" ] || fail "$1 is not the installed one"
+  echo "installed $1 shows its window"
+  kill "$E2E_PROGRAM"
+  wait "$E2E_PROGRAM" 2>/dev/null || true
+  E2E_PROGRAM=
+}
+start_from_entry vote '^Голосование по вопросу:'
+start_from_entry moodscreen '^Form1$'
+echo "PASS"
