@@ -22,10 +22,12 @@ done
 
 # The X server starts only once the package is in, so it is not left idle through the build.
 logs=$(mktemp -d)
+apt_wait=(-o DPkg::Lock::Timeout=60)  # another apt or dpkg run on the machine may hold its lock
 purge() {
   rm -rf "$logs"
   if dpkg-query -W "$package" >/dev/null 2>&1; then
-    dpkg --purge "$package" >/dev/null || { echo "FAIL: could not remove $package"; exit 1; }
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y "${apt_wait[@]}" "$package" >/dev/null \
+      || { echo "FAIL: could not remove $package"; exit 1; }
   fi
 }
 trap purge EXIT
@@ -40,7 +42,8 @@ logged build cmake --build "$pkgbuild" -j "$(nproc)"
 rm -f "$pkgbuild"/*.deb
 (cd "$pkgbuild" && logged cpack cpack -G DEB)
 deb=$(ls "$pkgbuild"/${package}_*.deb)
-logged install env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
+logged install env DEBIAN_FRONTEND=noninteractive apt-get install -y \
+  --no-install-recommends "${apt_wait[@]}" "$deb"
 
 for program in vote moodscreen; do
   id=io.github.votetools.$program
