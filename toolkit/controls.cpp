@@ -21,7 +21,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::SetCaption(const QString& caption) {
   caption_ = caption;
-  QString shown = caption;
+  QString shown = DrawableText(caption);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(u'\r', u'\n');
   setText(shown);
@@ -166,7 +166,8 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
   if (!text().isEmpty()) {
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::ButtonText));
-    painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine,
+                     DrawableText(text()));
   }
 }
 

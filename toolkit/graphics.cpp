@@ -34,3 +34,10 @@ QFont WithPointSize(QFont font, int points) {
   font.setPointSize(DrawablePointSize(points));
   return font;
 }
+
+QString DrawableText(const QString& text) {
+  if (text.size() <= kMaxDrawnChars) return text;
+  qsizetype cut = kMaxDrawnChars - 1;
+  if (text[cut - 1].isHighSurrogate()) --cut;  // never split a character in two
+  return text.left(cut) + QChar(0x2026);
+}

@@ -30,6 +30,11 @@ QColor WindowTextColor();
 // drawn without stalling or exhausting memory.
 int DrawablePointSize(int points);
 
+// Texts pass through the model whole; drawn, they are cut to this many characters (with an
+// ellipsis), since no screen shows more on one line and laying out more would stall a repaint.
+constexpr int kMaxDrawnChars = 1000;
+QString DrawableText(const QString& text);
+
 // A font given by its character height in pixels.
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false,
                 bool underline = false);

@@ -11,7 +11,7 @@
 QString ApplicationTitle() {
   QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
+  return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 void ShowErrorBox(const QString& message) {

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// Program title: the executable's name with every letter after the first in lower case.
+// Program title: the executable's name, its first letter in upper case and every later one in
+// lower case ("vote" gives "Vote").
 QString ApplicationTitle();
 
 // Title, error icon, OK, and the message with a final "." unless it has one.

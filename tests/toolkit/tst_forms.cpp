@@ -1,0 +1,191 @@
+// The window layer: start-up order, suppressed events while a definition is filled, the handler
+// guard and its error box, modal showing, closing, alignment, and the controls' own behaviour.
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "controls.h"
+#include "forms.h"
+#include "handler.h"
+
+namespace {
+struct Trace {
+  QStringList events;
+};
+Trace trace;
+
+class FirstForm;
+class SecondForm;
+FirstForm* First = nullptr;
+SecondForm* Second = nullptr;
+
+class FirstForm : public TForm {
+ public:
+  FirstForm() {
+    Edit = new TEdit(this);
+    Edit->OnChange = [this] { trace.events << "change:" + Edit->Text(); };
+    Edit->SetText("set by the definition");  // raises nothing
+    OnCreate = [] { trace.events << QString("create first, second is %1").arg(Second ? "set" : "unset"); };
+    OnResize = [] { trace.events << "resize"; };
+  }
+  TEdit* Edit;
+};
+
+class SecondForm : public TForm {
+ public:
+  SecondForm() {
+    OnCreate = [] { trace.events << QString("create second, reference %1").arg(Second ? "set" : "unset"); };
+    Ok = new TBitBtn(this);
+    Ok->OnClick = [this] { SetModalResult(mrOk); };
+  }
+  TBitBtn* Ok;
+};
+
+void AnswerLater(std::function<void(QWidget*)> answer) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->deleteLater();
+      answer(modal);
+    }
+  });
+  timer->start();
+}
+}  // namespace
+
+class TestForms : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    trace = {};
+    Application.Initialize();
+  }
+  void cleanup() {
+    Application.DestroyForms();
+    QVERIFY(!First && !Second);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void referencesAreSetBeforeCreationHandlersRun() {
+    Application.CreateForm(First);
+    Application.CreateForm(Second);
+    QCOMPARE(trace.events, (QStringList{"create first, second is unset", "create second, reference set"}));
+    QCOMPARE(Application.MainForm(), static_cast<TForm*>(First));
+    QVERIFY(!First->isVisible() && !Second->isVisible());
+  }
+
+  void changesByProgramRaiseTheChangeEventOnceCreated() {
+    Application.CreateForm(First);
+    First->Edit->SetText("later");
+    QTest::keyClicks(First->Edit, "!");
+    QCOMPARE(trace.events.mid(1), (QStringList{"change:later", "change:later!"}));
+  }
+
+  void anEscapedErrorEndsOnlyThatHandler() {
+    Application.CreateForm(First);
+    QString shown;
+    AnswerLater([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      shown = box->windowTitle() + "|" + box->text() + "|" + QString::number(box->icon());
+      box->accept();
+    });
+    First->Edit->OnChange = [] { throw std::runtime_error("Index out of bounds"); };
+    First->Edit->SetText("x");
+    QCOMPARE(shown, ApplicationTitle() + "|Index out of bounds.|" + QString::number(QMessageBox::Critical));
+    AnswerLater([&](QWidget* modal) { shown = static_cast<QMessageBox*>(modal)->text(); modal->close(); });
+    First->Edit->OnChange = [] { throw ToolkitError{"Ends with a dot."}; };
+    First->Edit->SetText("y");
+    QCOMPARE(shown, QString("Ends with a dot."));
+  }
+
+  void programTitleIsTheExecutableNameCapitalised() {
+    QCOMPARE(ApplicationTitle(), QString("Tst_forms"));
+  }
+
+  void showModalReturnsTheResult() {
+    Application.CreateForm(First);
+    Application.CreateForm(Second);
+    AnswerLater([](QWidget*) { QTest::mouseClick(Second->Ok, Qt::LeftButton); });
+    QCOMPARE(Second->ShowModal(), int(mrOk));
+    QVERIFY(!Second->isVisible());
+    AnswerLater([](QWidget* modal) { modal->close(); });
+    QCOMPARE(Second->ShowModal(), int(mrCancel));
+  }
+
+  void closingAWindowThatIsNotMainOnlyHidesIt() {
+    Application.CreateForm(First);
+    Application.CreateForm(Second);
+    Second->Show();
+    Second->close();
+    QVERIFY(!Second->isVisible());
+    QVERIFY(Second);  // not destroyed
+  }
+
+  void closeActionNoneKeepsTheWindow() {
+    Application.CreateForm(First);
+    First->OnClose = [](TCloseAction& action) { action = TCloseAction::None; };
+    First->Show();
+    QVERIFY(!First->close());
+    QVERIFY(First->isVisible());
+  }
+
+  void alignedChildrenFillTheirParent() {
+    Application.CreateForm(First);
+    auto* top = new TLabel(First);
+    SetAlign(top, TAlign::Top);
+    top->SetAutoSize(true);
+    auto* client = new QWidget(First);
+    SetAlign(client, TAlign::Client);
+    auto* bottom = new TPanel(First);
+    bottom->resize(10, 110);
+    SetAlign(bottom, TAlign::Bottom);
+    First->Show();
+    First->resize(500, 400);
+    QCOMPARE(bottom->geometry(), QRect(0, 290, 500, 110));
+    QCOMPARE(client->geometry(), QRect(0, top->height(), 500, 290 - top->height()));
+    top->SetFontSize(40);  // a taller label pushes the client down
+    QCOMPARE(client->y(), top->height());
+    First->resize(3, 2);  // smaller than the panel: the client gets no height, never a negative one
+    QCOMPARE(client->height(), 0);
+  }
+
+  void labelShowsCarriageReturnsAsLineBreaksAndCutsHugeTexts() {
+    Application.CreateForm(First);
+    auto* label = new TLabel(First);
+    label->SetCaption("Для вывода \r итогов \rнажмите");
+    QCOMPARE(label->text(), QString("Для вывода \n итогов \nнажмите"));
+    QCOMPARE(label->Caption().size(), 28);
+    const QString huge(200000, u'Ж');
+    label->SetCaption(huge);
+    QCOMPARE(label->Caption(), huge);
+    QCOMPARE(label->text().size(), kMaxDrawnChars);
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+  }
+
+  void speedButtonGlyphKeyColourIsTransparentAndClicksCount() {
+    Application.CreateForm(First);
+    auto* button = new TSpeedButton(First);
+    button->resize(60, 20);
+    QImage glyph(40, 40, QImage::Format_RGB32);
+    glyph.fill(Qt::magenta);
+    glyph.setPixel(20, 20, qRgb(0, 0, 255));
+    button->SetGlyph(glyph);
+    const QImage shown = button->Glyph().toImage();
+    QCOMPARE(qAlpha(shown.pixel(0, 39)), 0);
+    QCOMPARE(qAlpha(shown.pixel(20, 20)), 255);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    int clicks = 0;
+    button->OnClick = [&] { ++clicks; };
+    First->Show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    button->SetFontSize(2147483647);
+    QCOMPARE(button->FontSize(), 2147483647);
+    QVERIFY(button->font().pointSize() <= 720);
+    QVERIFY(!button->grab().isNull());
+  }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"
