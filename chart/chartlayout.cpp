@@ -22,7 +22,7 @@ constexpr int kMaxTicks = 200;
 PlacedText Shaped(const QString& text, const QFont& font) {
   PlacedText placed;
   placed.text = text;
-  QString line = text;
+  QString line = DrawableText(text);
   line.replace(u'\n', u' ').replace(u'\r', u' ');  // every text of the chart is one line
   placed.shaped.setText(line);
   placed.shaped.setTextFormat(Qt::PlainText);
