@@ -83,6 +83,7 @@ void TLabel::Fit() {
 // ---- TEdit
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(kMaxTypedChars);
   connect(this, &QLineEdit::textChanged, this, [this] { RunHandler(this, OnChange); });
 }
 

@@ -34,6 +34,9 @@ int DrawablePointSize(int points);
 // ellipsis), since no screen shows more on one line and laying out more would stall a repaint.
 constexpr int kMaxDrawnChars = 1000;
 QString DrawableText(const QString& text);
+// What a one-line edit takes, typed or pasted: no more than can be drawn, so that a huge paste
+// cannot make every later keystroke lay out and carry tens of thousands of characters.
+constexpr int kMaxTypedChars = kMaxDrawnChars;
 
 // A font given by its character height in pixels.
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false,

@@ -87,7 +87,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   editor_ = new QLineEdit(viewport());
   editor_->setFrame(false);
-  editor_->setMaxLength(std::numeric_limits<int>::max());  // a cell's text is never cut
+  editor_->setMaxLength(kMaxTypedChars);
   editor_->hide();
   editor_->installEventFilter(this);
   connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
@@ -533,6 +533,8 @@ void TStringGrid::OpenEditor() {
   if (!editing_ || editorOpen_ || !IsSelectable(current_)) return;
   EnsureVisible(current_);
   textBeforeEdit_ = Cell(current_.x(), current_.y());
+  // Typing stops at the edit limit, but a longer text set by program opens whole.
+  editor_->setMaxLength(static_cast<int>(std::max<qsizetype>(kMaxTypedChars, textBeforeEdit_.size())));
   editor_->setText(textBeforeEdit_);
   editorOpen_ = true;
   PlaceEditor();

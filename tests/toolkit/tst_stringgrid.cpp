@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QtTest>
 
 #include <QDialog>
@@ -736,10 +737,22 @@ class TestStringGrid : public QObject {
     Key(Qt::Key_F2);
     QCOMPARE(w.grid->Editor()->text().size(), huge.size());
     Key(Qt::Key_End);
-    Type("x");
-    QCOMPARE(reported, huge.size() + 1);
-    QCOMPARE(w.grid->Cell(0, 1).size(), huge.size() + 1);
+    Type("x");  // beyond the edit limit: refused, the text stays whole
+    QCOMPARE(w.grid->Cell(0, 1), huge);
+    Key(Qt::Key_Backspace);
+    QCOMPARE(reported, huge.size() - 1);
+    QCOMPARE(w.grid->Cell(0, 1).size(), huge.size() - 1);
     w.Paint();
+  }
+
+  void typingStopsAtTheEditLimit() {
+    GridWindow w(3);
+    QVERIFY(w.Show());
+    w.grid->SetCell(0, 1, QString());
+    Key(Qt::Key_F2);
+    QGuiApplication::clipboard()->setText(QString(5000, u'Ж'));
+    QTest::keySequence(w.grid->Editor(), QKeySequence::Paste);
+    QCOMPARE(w.grid->Cell(0, 1), QString(kMaxTypedChars, u'Ж'));
   }
 
   void countsAndSizesOutOfRange_data() {

@@ -33,7 +33,11 @@ class TestVoteMonkey : public QObject {
       const QByteArray where = "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
       int kind = -1;
       const double ms = Timed([&] { kind = Act(rng); });
-      if (qEnvironmentVariableIsSet("MONKEY_TRACE") && ms > 20) qInfo("action %d kind %d: %.1f ms", step, kind, ms);
+      if (qEnvironmentVariableIsSet("MONKEY_TRACE") && ms > 20)
+        qInfo("action %d kind %d: %.1f ms; sizes %s %s %s %s; question %d chars; window %dx%d; dialogs %d", step, kind, ms,
+              qPrintable(Form2->Edit2->Text().left(12)), qPrintable(Form2->Edit3->Text().left(12)),
+              qPrintable(Form2->Edit4->Text().left(12)), qPrintable(Form2->Edit5->Text().left(12)),
+              int(Form2->Edit1->Text().size()), Form1->width(), Form1->height(), answerer.answered);
       if (ms > slowest) {
         slowest = ms;
         slowestAt = step;
