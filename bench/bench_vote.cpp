@@ -50,6 +50,7 @@ void VoteClicks(FrameWatchApplication& app) {
   Form1->Show();
   app.WaitForFrame();
   TSpeedButton* button = Form1->AnswerButtons[2];
+  app.watched = Form1->Chart1;  // done when the chart has been repainted and flushed
   std::vector<double> cpu;
   for (int i = 0; i < 500; ++i) {
     app.Arm();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "chartdamage.h"
 #include "chartpaint.h"
 
 namespace {
@@ -129,12 +130,28 @@ const TChart::Layout& TChart::CurrentLayout() const {
 
 void TChart::Invalidate() {
   layout_.reset();
-  update();
+  if (updatePending_) return;
+  updatePending_ = true;
+  QMetaObject::invokeMethod(this, &TChart::UpdateChanged, Qt::QueuedConnection);
+}
+
+void TChart::UpdateChanged() {
+  updatePending_ = false;
+  const Layout& now = CurrentLayout();
+  if (onScreen_ && isVisible()) update(ChangedRegion(*onScreen_, now));
+  else update();
+  onScreen_ = now;
 }
 
 void TChart::changeEvent(QEvent* event) {
   layout_.reset();  // a font, style or screen change may change every text's size
+  onScreen_.reset();
   QWidget::changeEvent(event);
+}
+
+void TChart::resizeEvent(QResizeEvent* event) {
+  onScreen_.reset();  // Qt repaints the whole widget after a resize
+  QWidget::resizeEvent(event);
 }
 
 int TChart::BarAt(const QPoint& p) const {

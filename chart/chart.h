@@ -83,6 +83,7 @@ class TChart : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   friend class TBarSeries;  // attaches and detaches itself, and invalidates the layout
@@ -91,7 +92,10 @@ class TChart : public QWidget {
   void SetLook(const std::function<void(ChartLook&)>& change);
   // Laid out once for all paints and presses until something it depends on changes.
   const Layout& CurrentLayout() const;
+  // Changes come in bursts (a rebuild replaces the series and adds every point): the repaint
+  // they need is worked out once, after the burst, against what the screen shows.
   void Invalidate();
+  void UpdateChanged();
   // Raises OnClickSeries for the bar under `p`; false when there is none.
   bool ClickBar(QMouseEvent* event);
   void ShowView(const std::optional<ViewWindow>& target);
@@ -100,6 +104,8 @@ class TChart : public QWidget {
   QList<TBarSeries*> series_;
   ChartLook look_;
   mutable std::optional<Layout> layout_;
+  std::optional<Layout> onScreen_;  // what the last requested repaint shows; none: unknown
+  bool updatePending_ = false;
   bool animatedZoom_ = false;
 
   std::optional<ViewWindow> zoom_;  // nullopt: the automatic view

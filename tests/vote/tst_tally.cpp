@@ -59,6 +59,31 @@ class TestTally : public QObject {
     QCOMPARE(yes->geometry(), before);
   }
 
+  // The chart repaints only what a change moved: the screen must still show what a full
+  // repaint would.
+  void theScreenMatchesAFullRepaintAfterChanges() {
+    auto screenMatches = [] {
+      QTest::qWait(5);
+      QCoreApplication::processEvents();
+      const QImage shown = Form1->screen()->grabWindow(Form1->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage full = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      return shown.size() == full.size() && shown == full;
+    };
+    QVERIFY(screenMatches());
+    for (int i = 0; i < 7; ++i) {
+      QTest::mouseClick(Form1->AnswerButtons[i % 2 + 1], Qt::LeftButton);
+      QVERIFY2(screenMatches(), qPrintable(QString("after vote %1").arg(i + 1)));
+    }
+    Form1->Answers[1].Votes = -5;
+    Form1->RebuildChart();
+    QVERIFY(screenMatches());
+    Form2->CheckBox1->SetChecked(false);
+    QVERIFY(screenMatches());
+    Form2->StringGrid1->SetCell(1, 2, "16711680");
+    Form1->RebuildChart();
+    QVERIFY(screenMatches());
+  }
+
   void aVoteOnTheLargestCountStaysThere() {
     Form1->Answers[1].Votes = 2147483647;
     QTest::mouseClick(Form1->AnswerButtons[1], Qt::LeftButton);
