@@ -166,8 +166,10 @@ void TApplication::Initialize() {
   // metric-compatible families Debian ships, so that texts fit their boxes.
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  // The toolkit's own dialogs (message box, colour dialog) speak in the desktop's small face.
+  QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
