@@ -7,7 +7,8 @@ source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 package=vote-moodscreen
-pkgbuild=$build/package-build
+# One Release copy for every build folder's run: the sanitizer suite reuses the normal one's.
+pkgbuild=$root/build-package
 
 fail() { echo "FAIL: $*"; exit 1; }
 if [ "$(id -u)" -ne 0 ]; then
