@@ -1,11 +1,8 @@
 #include "Unit2.h"
 
-#include <cstdint>
-
 #include "graphics.h"
 #include "pictures.h"
 #include "random.h"
-#include "sysutils.h"
 
 TForm2* Form2 = nullptr;
 
@@ -60,12 +57,6 @@ void TForm2::DefineControls() {
   SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
 }
 
-double BandShare(int count, int liked, int indifferent, int disliked) {
-  const std::int64_t total = std::int64_t{liked} + indifferent + disliked;
-  if (total == 0) return 0.0;  // the division would fail: this share alone becomes 0
-  return count / (static_cast<double>(total) / 100.0);
-}
-
 void TForm2::ArrangeScene() {
   const int W = width(), H = height();
   // Hundreds of markers come and go: repaint the scene once at the end instead of area by area.
@@ -83,8 +74,8 @@ void TForm2::ArrangeScene() {
   SetTop(SpeedButton1, H - SpeedButton1->height());
 
   for (TImage* image : {Image2, Image3, Image4}) {
-    SetHeight(image, RoundHalfEven(H / 17.9));
-    SetWidth(image, RoundHalfEven(W / 24.97));
+    SetHeight(image, TemplateHeight(H));
+    SetWidth(image, TemplateWidth(W));
   }
 
   const double liked = BandShare(LikedCount, LikedCount, IndifferentCount, DislikedCount);
@@ -92,9 +83,9 @@ void TForm2::ArrangeScene() {
       BandShare(IndifferentCount, LikedCount, IndifferentCount, DislikedCount);
   const double disliked = BandShare(DislikedCount, LikedCount, IndifferentCount, DislikedCount);
 
-  Shape1->SetWidth(RoundHalfEven(W / 100.0 * liked));
-  Shape2->SetWidth(RoundHalfEven(W / 100.0 * indifferent));
-  Shape3->SetWidth(RoundHalfEven(W / 100.0 * disliked));
+  Shape1->SetWidth(BarWidth(W, liked));
+  Shape2->SetWidth(BarWidth(W, indifferent));
+  Shape3->SetWidth(BarWidth(W, disliked));
   for (TShape* shape : {Shape1, Shape2, Shape3}) SetLeft(shape, 1);
   for (TShape* shape : {Shape1, Shape2, Shape3}) SetHeight(shape, H / 3);
   SetTop(Shape1, 0);

@@ -7,6 +7,7 @@
 #include "extctrls.h"
 #include "forms.h"
 #include "scatter.h"
+#include "scenemath.h"
 
 // Markers of one band, entries 1 ... 40, empty (null) past the band's count.
 using TMarks = Array1<TImage*, kMaxMarks>;
@@ -46,9 +47,5 @@ class TForm2 : public TForm {
   void DefineControls();
   void Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);
 };
-
-// A band's share of the three counts in percent; 0 when the total is 0. The total is summed
-// exactly (64 bits), so counts far below zero cannot wrap it around.
-double BandShare(int count, int liked, int indifferent, int disliked);
 
 extern TForm2* Form2;

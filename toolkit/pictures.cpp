@@ -7,26 +7,32 @@
 #include "handler.h"
 #include "jpeg.h"
 
-QImage LoadPicture(const QString& path, TPictureKind kind) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw ToolkitError{QStringLiteral("Picture %1 not found").arg(path)};
-  const QByteArray data = file.readAll();
-  QString error;
+QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) {
   QImage image;
+  QString why;
   switch (kind) {
     case TPictureKind::Jpeg:
-      image = DecodeJpeg(data, &error);
+      image = DecodeJpeg(data, &why);
       break;
     case TPictureKind::Bitmap: {
       QBuffer buffer;
       buffer.setData(data);
       QImageReader reader(&buffer, "bmp");
       image = reader.read();
-      if (image.isNull()) error = reader.errorString();
+      if (image.isNull()) why = reader.errorString();
       break;
     }
   }
+  if (error) *error = image.isNull() ? why : QString();
+  return image;
+}
+
+QImage LoadPicture(const QString& path, TPictureKind kind) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw ToolkitError{QStringLiteral("Picture %1 not found").arg(path)};
+  QString error;
+  const QImage image = DecodePicture(file.readAll(), kind, &error);
   if (image.isNull()) throw ToolkitError{QStringLiteral("Picture %1: %2").arg(path, error)};
   return image;
 }

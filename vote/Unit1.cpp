@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -9,15 +8,6 @@
 #include "sysutils.h"
 
 TForm1* Form1 = nullptr;
-
-AnswerRow ComputeAnswerRow(int panelWidth, int count) {
-  return {panelWidth / std::clamp(count, 1, 10)};
-}
-
-int AnswerRow::Left(int i) const {
-  const long long left = static_cast<long long>(width) * (i - 1) + 1;
-  return static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));
-}
 
 TForm1::TForm1() {
   AnswerButtons.Fill(nullptr);
@@ -128,7 +118,7 @@ void TForm1::ArrangeAnswerButtons() {
     button->SetCaption(Trim(grid->Cell(0, i)));
     button->setGeometry(row.Left(i), t.top(), row.width, t.height());
     button->setVisible(true);
-    button->SetFontSize(StrToIntDef(Form2->Edit3->Text(), 24));
+    button->SetFontSize(AnswerFontSize(Form2->Edit3->Text()));
     Answers[i].Caption = Trim(grid->Cell(0, i));
   }
   for (int i = count + 1; i <= 10; ++i) AnswerButtons[i]->setVisible(false);

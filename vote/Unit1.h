@@ -4,6 +4,7 @@
 // settings window at every use and never stores.
 #include <QString>
 
+#include "answerrow.h"
 #include "array1.h"
 #include "chart.h"
 #include "controls.h"
@@ -13,14 +14,6 @@ struct ButtType {
   int Votes = 0;
   QString Caption;
 };
-
-// The answer buttons share the panel's width: each is width div count wide, truncated, and they
-// stand side by side from x = 1. Defined for any count (brought into 1 ... 10) and any width.
-struct AnswerRow {
-  int width;
-  int Left(int i) const;  // the left of button i, 1-based
-};
-AnswerRow ComputeAnswerRow(int panelWidth, int count);
 
 class TForm1 : public TForm {
   Q_OBJECT
