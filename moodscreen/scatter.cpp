@@ -35,17 +35,20 @@ struct Bounds {
   i64 minX, maxX, minY, maxY;  // accepted, inclusive
 };
 
+// Accepted places are draws that pass, so they also stay below the draws' limits: a footprint
+// with no width or height must not reach x = W or, in the top band, y = t, which no draw gives.
 Bounds BandBounds(TBand band, int W, int H, int w, int h) {
   const i64 t = H / 3;
+  const i64 maxX = std::min(i64{W} - w, i64{W} - 1);
   switch (band) {
     case TBand::Top:
-      return {W, static_cast<int>(t), 0, i64{W} - w, 0, t - h};
+      return {W, static_cast<int>(t), 0, maxX, 0, std::min(t - h, t - 1)};
     case TBand::Middle:
-      return {W, H, 1, i64{W} - w, t + 10, 2 * t - h};
+      return {W, H, 1, maxX, t + 10, std::min(2 * t - h, i64{H} - 1)};
     case TBand::Bottom:
       break;
   }
-  return {W, H, 1, i64{W} - w, 2 * t + 10, 3 * t - 10 - h};
+  return {W, H, 1, maxX, 2 * t + 10, std::min(3 * t - 10 - h, i64{H} - 1)};
 }
 
 // After this many rejections in a row the band is nearly full: list what still passes instead.

@@ -178,6 +178,34 @@ class TestScatter : public QObject {
       QVERIFY(ScatterBand(band, 40, W, H, 41, 41, Random).empty());
   }
 
+  // In windows a few pixels small the templates round to no width or height. A footprint
+  // without size still only goes where a draw can land: x < W, and in the top band y < t.
+  void sizelessFootprintsStayWhereDrawsLand_data() {
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("middle band, no width") << int(TBand::Middle) << 4 << 241 << 0 << 13;
+    QTest::newRow("bottom band, no width") << int(TBand::Bottom) << 4 << 241 << 0 << 13;
+    QTest::newRow("top band, no height") << int(TBand::Top) << 20 << 9 << 2 << 0;
+    QTest::newRow("top band, no size") << int(TBand::Top) << 3 << 6 << 0 << 0;
+  }
+  void sizelessFootprintsStayWhereDrawsLand() {
+    QFETCH(int, band);
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    const int lastRow = TBand(band) == TBand::Top ? H / 3 - 1 : H - 1;
+    const auto places = ScatterBand(TBand(band), 40, W, H, w, h, Random);
+    QVERIFY(!places.empty());
+    for (const QPoint& p : places) {
+      QVERIFY2(p.x() <= W - 1, qPrintable(QStringLiteral("x = %1").arg(p.x())));
+      QVERIFY2(p.y() <= lastRow, qPrintable(QStringLiteral("y = %1").arg(p.y())));
+    }
+  }
+
   void nothingForCountsOfZeroOrLess() {
     QVERIFY(ScatterBand(TBand::Top, 0, 1024, 768, 41, 41, Random).empty());
     QVERIFY(ScatterBand(TBand::Top, -5, 1024, 768, 41, 41, Random).empty());
