@@ -53,7 +53,9 @@ void CheckScene(int W, int H, int liked, int indifferent, int disliked) {
     const int bar = BarWidth(W, share);
     RequireRounded(bar, W / 100.0 * share, "a bar is W / 100 x share, rounded");
     if (liked >= 0 && indifferent >= 0 && disliked >= 0) {
-      Require(share >= 0.0 && share <= 100.0, "a share of votes is 0 ... 100 percent");
+      // count / (total / 100) may land an ulp above 100 (57 of 57 votes): a rounding, not a
+      // wider bar, which the next test holds to W.
+      Require(share >= 0.0 && share <= 100.0 + 1e-9, "a share of votes is 0 ... 100 percent");
       Require(bar >= 0 && bar <= W, "a bar fits the window");
     }
   }
