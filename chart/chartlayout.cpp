@@ -191,7 +191,10 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
   const bool negative = value < 0;
   const bool endShown = negative ? lower <= pb + 0.5 : topShown;
   if (!series.MarksVisible() || !endShown) return;
-  bar.markText = Shaped(series.MarkText(bar.index), layout.markFonts[bar.series]);
+  // A mark wider than the whole chart cannot be seen whole: cut it to the chart's width.
+  bar.markText = Shaped(fm.elidedText(DrawableText(series.MarkText(bar.index)), Qt::ElideRight,
+                                      std::max(1, layout.size.width() - 2 * kMarkPadX)),
+                        layout.markFonts[bar.series]);
   const int w = bar.markText.width + 2 * kMarkPadX;
   const int h = fm.height() + 2 * kMarkPadY;
   if (negative) {

@@ -1,6 +1,9 @@
 #include "chartpaint.h"
 
+#include <QCache>
+#include <QFontInfo>
 #include <QLinearGradient>
+#include <memory>
 #include <QPainter>
 
 namespace {
@@ -34,6 +37,42 @@ QColor Mix(const QColor& a, const QColor& b, double share) {
                           float(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
+// Qt draws glyphs taller than 64 pixels as outlines at every paint, which makes a chart with
+// large marks slow to repaint; such texts are drawn once into an image and the image is reused.
+constexpr int kLargestCachedGlyph = 64;
+constexpr qint64 kLargestTextImage = 4 * 1024 * 1024;  // pixels: a full-width line at the largest drawn size
+
+void DrawText(QPainter& painter, const PlacedText& placed) {
+  const QFont font = painter.font();
+  const QSize size = placed.shaped.size().toSize().expandedTo(QSize(1, 1));
+  if (QFontInfo(font).pixelSize() <= kLargestCachedGlyph || placed.text.isEmpty() ||
+      qint64(size.width()) * size.height() > kLargestTextImage) {
+    painter.drawStaticText(placed.topLeft, placed.shaped);
+    return;
+  }
+  static QCache<QString, QImage> images(64 * 1024 * 1024);  // cost: bytes
+  const QColor color = painter.pen().color();
+  const QString key = font.key() + u'|' + color.name(QColor::HexArgb) + u'|' + placed.shaped.text();
+  QImage* image = images.object(key);
+  if (!image) {
+    auto rendered = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+    rendered->fill(Qt::transparent);
+    QPainter p(rendered.get());
+    p.setFont(font);
+    p.setPen(color);
+    p.drawStaticText(QPoint(0, 0), placed.shaped);
+    p.end();
+    const qsizetype bytes = rendered->sizeInBytes();
+    image = rendered.get();
+    if (!images.insert(key, rendered.release(), bytes)) image = nullptr;  // larger than the cache
+    if (!image) {
+      painter.drawStaticText(placed.topLeft, placed.shaped);
+      return;
+    }
+  }
+  painter.drawImage(placed.topLeft, *image);
+}
+
 // Around the back wall only: the wall covers most of a large chart, and filling its pixels twice
 // would be the dearest part of a paint.
 void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
@@ -58,7 +97,7 @@ void PaintTitle(QPainter& painter, const ChartLayout& layout, const ChartLook& l
   if (layout.titleText.text.isEmpty()) return;
   painter.setFont(look.titleFont);
   painter.setPen(look.titleColor);
-  painter.drawStaticText(layout.titleText.topLeft, layout.titleText.shaped);
+  DrawText(painter, layout.titleText);
 }
 
 // Back wall, left wall and floor, each wall with the thickness it is given. Faces are filled
@@ -105,7 +144,7 @@ void PaintAxis(QPainter& painter, const ChartLayout& layout, const ChartLook& lo
   painter.setFont(layout.axisFont);
   painter.setPen(look.axisColor);
   for (const AxisTick& tick : layout.ticks)
-    painter.drawStaticText(tick.label.topLeft, tick.label.shaped);
+    DrawText(painter, tick.label);
 }
 
 // Without antialiasing: the faces' 45-degree edges step one pixel per row and stay crisp, and
@@ -134,7 +173,7 @@ void PaintMarks(QPainter& painter, const ChartLayout& layout) {
     Frame(painter, bar.mark, kFrame);
     painter.setFont(layout.markFonts[bar.series]);
     painter.setPen(Qt::black);
-    painter.drawStaticText(bar.markText.topLeft, bar.markText.shaped);
+    DrawText(painter, bar.markText);
   }
 }
 
@@ -154,8 +193,8 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& 
   painter.setFont(layout.legendFont);
   painter.setPen(look.legendColor);
   for (const LegendEntry& e : layout.legendEntries) {
-    painter.drawStaticText(e.valueText.topLeft, e.valueText.shaped);
-    painter.drawStaticText(e.labelText.topLeft, e.labelText.shaped);
+    DrawText(painter, e.valueText);
+    DrawText(painter, e.labelText);
   }
 }
 

@@ -17,8 +17,9 @@ QColor BtnFaceColor() { return QApplication::palette().color(QPalette::Button); 
 QColor WindowTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 
 int DrawablePointSize(int points) {
-  // Beyond a few hundred points a glyph outgrows any screen; 1 point is the smallest Qt draws.
-  return std::clamp(points, 1, 720);
+  // At 360 points (480 pixels) a line of text already fills half a large screen's height; past
+  // that, glyphs only grow dearer to draw. 1 point is the smallest Qt draws.
+  return std::clamp(points, 1, kMaxDrawnPoints);
 }
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline) {

@@ -28,6 +28,7 @@ QColor WindowTextColor();
 
 // Typed font sizes pass through the model unchecked; this brings one into the range that can be
 // drawn without stalling or exhausting memory.
+constexpr int kMaxDrawnPoints = 360;
 int DrawablePointSize(int points);
 
 // Texts pass through the model whole; drawn, they are cut to this many characters (with an

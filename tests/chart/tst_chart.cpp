@@ -227,7 +227,7 @@ class TestChart : public QObject {
     QTest::newRow("zero") << 0 << 1;
     QTest::newRow("negative") << -7 << 1;
     QTest::newRow("32-bit minimum") << int(0x80000000) << 1;
-    QTest::newRow("32-bit maximum") << 2147483647 << 720;
+    QTest::newRow("32-bit maximum") << 2147483647 << kMaxDrawnPoints;
   }
   void typedFontSizesAreKeptAndDrawnClamped() {
     QFETCH(int, typed);

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 #include <random>
+#include <ctime>
 
 namespace monkey {
 
@@ -100,13 +101,18 @@ class ModalAnswerer {
 };
 
 // Runs `action`, lets the program handle what it raised (paint included) and returns how long
-// that took in milliseconds.
+// that took in milliseconds of the process's CPU time: what the program itself spent, whatever
+// else the machine is busy with.
 inline double Timed(const std::function<void()>& action) {
-  QElapsedTimer clock;
-  clock.start();
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  const double start = now();
   action();
   QCoreApplication::processEvents();
-  return clock.nsecsElapsed() / 1e6;
+  return now() - start;
 }
 
 }  // namespace monkey

@@ -182,7 +182,7 @@ class TestForms : public QObject {
     QCOMPARE(clicks, 1);
     button->SetFontSize(2147483647);
     QCOMPARE(button->FontSize(), 2147483647);
-    QVERIFY(button->font().pointSize() <= 720);
+    QVERIFY(button->font().pointSize() == kMaxDrawnPoints);
     QVERIFY(!button->grab().isNull());
   }
 };
