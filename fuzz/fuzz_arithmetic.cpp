@@ -159,7 +159,8 @@ void CheckDrawableText(const QString& text) {
   Require(drawn.endsWith(QChar(0x2026)), "a cut text ends in an ellipsis");
   const QString kept = drawn.chopped(1);
   Require(text.startsWith(kept), "a cut text is the text's beginning");
-  Require(kept.isEmpty() || !kept.back().isHighSurrogate(), "no character is cut in two");
+  Require(kept.isEmpty() || !kept.back().isHighSurrogate() || !text[kept.size()].isLowSurrogate(),
+          "no character is cut in two");
 }
 }  // namespace
 
