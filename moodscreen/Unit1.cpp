@@ -95,7 +95,18 @@ void TForm1::DefineControls() {
   Edit2 = defineBox(clYellow);
   Edit3 = defineBox(clRed);
   setTabOrder(Edit1, Edit2);
+  NameForScreenReaders();
   setTabOrder(Edit2, Edit3);
+}
+
+// Each box is named by the caption beside it; controls without a caption by their role.
+void TForm1::NameForScreenReaders() {
+  Image1->setAccessibleName(QStringLiteral("Фон"));
+  for (TBevel* bevel : {Bevel1, Bevel2, Bevel3}) bevel->setAccessibleName(QStringLiteral("Рамка строки"));
+  Edit1->setAccessibleName(Label3->Caption());
+  Edit2->setAccessibleName(Label4->Caption());
+  Edit3->setAccessibleName(Label5->Caption());
+  SpeedButton1->setAccessibleName(QStringLiteral("Показать итоги голосования"));
 }
 
 void TForm1::FormCreate() { SceneShown = 0; }

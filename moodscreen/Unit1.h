@@ -34,6 +34,7 @@ class TForm1 : public TForm {
 
  private:
   void DefineControls();
+  void NameForScreenReaders();
 };
 
 // Three centred lines; each carriage return is a line break.

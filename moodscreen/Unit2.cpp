@@ -55,6 +55,17 @@ void TForm2::DefineControls() {
   SpeedButton1->SetCaption(QStringLiteral("X"));
   SpeedButton1->SetButtonFont(PixelFont(QStringLiteral("Times New Roman"), 19, true, true));
   SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+
+  // Controls without a caption are named by their role.
+  Image1->setAccessibleName(QStringLiteral("Фон"));
+  Image2->setAccessibleName(QStringLiteral("Голос: понравилось"));
+  Image3->setAccessibleName(QStringLiteral("Голос: безразлично"));
+  Image4->setAccessibleName(QStringLiteral("Голос: не понравилось"));
+  Shape1->setAccessibleName(QStringLiteral("Понравилось"));
+  Shape2->setAccessibleName(QStringLiteral("Безразлично"));
+  Shape3->setAccessibleName(QStringLiteral("Не понравилось"));
+  for (TBevel* bevel : {Bevel1, Bevel2, Bevel3}) bevel->setAccessibleName(QStringLiteral("Полоса"));
+  SpeedButton1->setAccessibleDescription(QStringLiteral("Закрыть программу"));
 }
 
 void TForm2::ArrangeScene() {
@@ -128,6 +139,7 @@ void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
     mark->SetPicture(picture->Picture());
     mark->setGeometry(places[i].x(), places[i].y(), sizeFrom->width(), sizeFrom->height());
     mark->SetStretch(true);
+    mark->setAccessibleName(picture->accessibleName());
     mark->show();
     marks[static_cast<int>(i) + 1] = mark;
   }

@@ -1,0 +1,43 @@
+// What a screen reader finds on the entry screen and the result scene: a name for every control.
+#include <QAccessible>
+#include <QtTest>
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+class TestMoodscreenAccessibility : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { Application.Initialize(); }
+  void cleanup() {
+    Application.DestroyForms();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void everyControlHasAName() {
+    Application.CreateForm(Form1);
+    Application.CreateForm(Form2);
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->Edit1->SetText("3");
+    QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    for (TForm* form : std::initializer_list<TForm*>{Form1, Form2}) {
+      QStringList nameless;
+      for (QWidget* child : form->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(form) || child->objectName().startsWith("qt_")) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+          nameless << QString(child->metaObject()->className());
+      }
+      QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Edit2)->text(QAccessible::Name),
+             QString("Безразлично"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form2->TopMarks[1])->text(QAccessible::Name),
+             QString("Голос: понравилось"));
+  }
+};
+
+QTEST_MAIN(TestMoodscreenAccessibility)
+#include "tst_moodscreen_accessibility.moc"
