@@ -147,8 +147,8 @@ void CheckAnswerRow(int panelWidth, int count) {
 
 void CheckFontSize(int points) {
   const int drawn = DrawablePointSize(points);
-  Require(drawn >= 1 && drawn <= 720, "a drawn font size is 1 ... 720 points");
-  if (points >= 1 && points <= 720) Require(drawn == points, "a drawable size is kept");
+  Require(drawn >= 1 && drawn <= kMaxDrawnPoints, "a drawn font size is 1 ... the drawn limit");
+  if (points >= 1 && points <= kMaxDrawnPoints) Require(drawn == points, "a drawable size is kept");
   Require(WithPointSize(QFont(), points).pointSize() == drawn, "the font takes the drawn size");
 }
 
