@@ -112,10 +112,23 @@ std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int 
       rejected.clear();
       for (const TFootprint& s : table) {
         if (y + h < s.Top || y > s.Bottom) continue;  // no test can hold on this row
+        // One slot's spans overlap or touch one another: merged here, they leave the row's sort
+        // one or two per slot instead of seven, which a crowded band repeats for every marker.
+        Span own[8];
+        int n = 0;
         SixTests(s, y, w, h, [&](Span r) {
           r.lo = std::max(r.lo, b.minX), r.hi = std::min(r.hi, b.maxX);
-          if (r.lo <= r.hi) rejected.push_back(r);
+          if (r.lo > r.hi) return;
+          int i = n++;
+          for (; i > 0 && own[i - 1].lo > r.lo; --i) own[i] = own[i - 1];
+          own[i] = r;
         });
+        for (int i = 0; i < n; ++i) {
+          if (i > 0 && own[i].lo <= rejected.back().hi + 1)
+            rejected.back().hi = std::max(rejected.back().hi, own[i].hi);
+          else
+            rejected.push_back(own[i]);
+        }
       }
       std::sort(rejected.begin(), rejected.end(), [](Span a, Span c) { return a.lo < c.lo; });
       i64 next = b.minX;  // first column not yet known to be rejected
