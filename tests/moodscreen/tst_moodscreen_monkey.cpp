@@ -379,7 +379,7 @@ class TestMoodscreenMonkey : public QObject {
         TypeInto(box, CountText(rng), rng);
         break;
       }
-      case 14: case 15: {  // resize either window, from 1 x 1 up to 4000 x 3000
+      case 14: case 15: {  // resize either window, from 1 x 1 up to a large desktop
         QWidget* window = rng.Chance(0.5) ? static_cast<QWidget*>(Form2) : Form1;
         // Up to a large desktop: past that a resize costs fresh full-window buffers whose memory
         // traffic alone comes near the 100 ms.
