@@ -31,8 +31,8 @@ void TForm1::DefineControls() {
   SetBorderStyle(TBorderStyle::None);
   SetCoversScreen(true);
   SetDesignBounds(0, 0, 791, 446);
-  OnCreate = [this] { FormCreate(); };
-  OnResize = [this] { FormResize(); };
+  OnCreate = [this] { FormCreate(this); };
+  OnResize = [this] { FormResize(this); };
 
   Image1 = new TImage(this);
   Image1->SetPicture(
@@ -79,7 +79,7 @@ void TForm1::DefineControls() {
   SpeedButton1->setGeometry(0, 288, 249, 73);
   SpeedButton1->SetGlyph(
       LoadPictureOrBlank(QStringLiteral(":/pictures/start-glyph.bmp"), TPictureKind::Bitmap));
-  SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton1->OnClick = [this] { SpeedButton1Click(SpeedButton1); };
 
   // Created last, in tab order: the boxes lie above every other control.
   const QFont boxFont = PixelFont(QStringLiteral("Times New Roman"), 48, true, true);
@@ -109,9 +109,9 @@ void TForm1::NameForScreenReaders() {
   SpeedButton1->setAccessibleName(QStringLiteral("Показать итоги голосования"));
 }
 
-void TForm1::FormCreate() { SceneShown = 0; }
+void TForm1::FormCreate(QObject*) { SceneShown = 0; }
 
-void TForm1::FormResize() { ArrangeEntryScreen(); }
+void TForm1::FormResize(QObject*) { ArrangeEntryScreen(); }
 
 void TForm1::ArrangeEntryScreen() {
   const int W = width(), H = height();
@@ -151,7 +151,7 @@ void TForm1::ArrangeEntryScreen() {
   SetLeft(Label5, captionLeft);
 }
 
-void TForm1::SpeedButton1Click() {
+void TForm1::SpeedButton1Click(QObject*) {
   auto count = [](const TEdit* box) {
     const int value = StrToIntDef(Trim(box->Text()), 0);
     return value > 40 ? 40 : value;

@@ -28,9 +28,9 @@ class TForm1 : public TForm {
   int SceneShown = 0;
 
   void ArrangeEntryScreen();
-  void FormCreate();
-  void FormResize();
-  void SpeedButton1Click();
+  void FormCreate(QObject* Sender);
+  void FormResize(QObject* Sender);
+  void SpeedButton1Click(QObject* Sender);
 
  private:
   void DefineControls();

@@ -13,7 +13,7 @@ void TForm2::DefineControls() {
   SetBorderStyle(TBorderStyle::None);
   SetCoversScreen(true);
   SetDesignBounds(0, 0, 688, 446);
-  OnResize = [this] { FormResize(); };
+  OnResize = [this] { FormResize(this); };
 
   Image1 = new TImage(this);
   Image1->SetPicture(
@@ -54,7 +54,7 @@ void TForm2::DefineControls() {
   SpeedButton1->resize(23, 22);
   SpeedButton1->SetCaption(QStringLiteral("X"));
   SpeedButton1->SetButtonFont(PixelFont(QStringLiteral("Times New Roman"), 19, true, true));
-  SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton1->OnClick = [this] { SpeedButton1Click(SpeedButton1); };
 
   // Controls without a caption are named by their role.
   Image1->setAccessibleName(QStringLiteral("Фон"));
@@ -145,6 +145,6 @@ void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
   }
 }
 
-void TForm2::FormResize() { ArrangeScene(); }
+void TForm2::FormResize(QObject*) { ArrangeScene(); }
 
-void TForm2::SpeedButton1Click() { Application.Terminate(); }
+void TForm2::SpeedButton1Click(QObject*) { Application.Terminate(); }

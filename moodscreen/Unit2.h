@@ -40,8 +40,8 @@ class TForm2 : public TForm {
   void ScatterTopBand(int count);
   void ScatterMiddleBand(int count);
   void ScatterBottomBand(int count);
-  void FormResize();
-  void SpeedButton1Click();
+  void FormResize(QObject* Sender);
+  void SpeedButton1Click(QObject* Sender);
 
  private:
   void DefineControls();
