@@ -5,17 +5,15 @@ set -euo pipefail
 e2e_start_x() {  # WIDTHxHEIGHT
   local size=${1:-1024x768}
   E2E_TMP=$(mktemp -d)
-  # Xvfb picks a free display itself and tells which: no race with other X servers starting.
-  Xvfb -displayfd 3 -screen 0 ${size}x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_XVFB=$!
-  trap e2e_stop EXIT
-  for _ in $(seq 100); do
-    if [ -s "$E2E_TMP/display" ]; then
-      export DISPLAY=:$(head -n 1 "$E2E_TMP/display")
-      xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    sleep 0.1
+  local display
+  for display in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ] || break
   done
+  Xvfb :$display -screen 0 ${size}x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB=$!
+  export DISPLAY=:$display
+  trap e2e_stop EXIT
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1
 }
 
