@@ -9,7 +9,9 @@ e2e_start_x() {  # WIDTHxHEIGHT
   for display in $(seq 90 140); do
     [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ] || break
   done
-  Xvfb :$display -screen 0 ${size}x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+  # -noreset: by default the server resets when its last client leaves, and refuses connections
+  # meanwhile, so a program started right after another one ends (or after xdpyinfo) can fail.
+  Xvfb :$display -screen 0 ${size}x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB=$!
   export DISPLAY=:$display
   trap e2e_stop EXIT

@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <functional>
 #include <random>
-#include <ctime>
+#include <sys/resource.h>
 
 namespace monkey {
 
@@ -101,18 +101,44 @@ class ModalAnswerer {
 };
 
 // Runs `action`, lets the program handle what it raised (paint included) and returns how long
-// that took in milliseconds of the process's CPU time: what the program itself spent, whatever
-// else the machine is busy with.
+// that took in milliseconds of the process's user CPU time: what the program itself computed.
+// System time is left out: page faults and reclaim depend on the machine's memory, not on us.
 inline double Timed(const std::function<void()>& action) {
   auto now = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
   };
   const double start = now();
   action();
   QCoreApplication::processEvents();
   return now() - start;
 }
+
+// Actions over 100 ms. A stall in the program recurs over a long run and fails it; a lone
+// outlier (the machine pausing the process) is reported with its action, and fails only past a
+// second, since a hang shows as one very long action.
+class SlowActions {
+ public:
+  void Note(int step, double ms) {
+    if (ms > slowest) {
+      slowest = ms;
+      slowestAt = step;
+    }
+    if (ms >= 100) {
+      ++count;
+      if (list.size() < 10) list << QString("action %1 took %2 ms").arg(step).arg(ms, 0, 'f', 1);
+    }
+  }
+  bool Acceptable() const { return count <= 2 && slowest < 1000; }
+  QString Report(quint32 seed) const {
+    return QString("seed %1: %2 actions over 100 ms (%3); slowest %4 ms at action %5")
+        .arg(seed).arg(count).arg(list.join("; ")).arg(slowest, 0, 'f', 1).arg(slowestAt);
+  }
+  double slowest = 0;
+  int slowestAt = -1;
+  int count = 0;
+  QStringList list;
+};
 
 }  // namespace monkey

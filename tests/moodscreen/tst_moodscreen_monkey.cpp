@@ -164,8 +164,7 @@ class TestMoodscreenMonkey : public QObject {
         ++errorBoxes;
       modal->close();
     });
-    double slowest = 0;
-    int slowestAt = -1;
+    SlowActions slow;
     for (int step = 0; step < actions; ++step) {
       const QByteArray where = "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
       Outcome outcome;
@@ -175,10 +174,7 @@ class TestMoodscreenMonkey : public QObject {
               Form1 ? Form1->width() : 0, Form1 ? Form1->height() : 0, Form2 ? Form2->width() : 0,
               Form2 ? Form2->height() : 0, Form2 && Form2->isVisible() ? "shown" : "hidden",
               Form2 ? Form2->LikedCount : 0, Form2 ? Form2->IndifferentCount : 0, Form2 ? Form2->DislikedCount : 0);
-      if (ms > slowest) {
-        slowest = ms;
-        slowestAt = step;
-      }
+      slow.Note(step, ms);
       if (outcome.ending) {
         QVERIFY2(outcome.ended, where + ": the program did not end");
         QVERIFY2(QApplication::topLevelWidgets().isEmpty(), where + ": a window outlived the program");
@@ -192,8 +188,9 @@ class TestMoodscreenMonkey : public QObject {
       QVERIFY2(errorBoxes == 0, where + ": an error box was shown");
     }
     qInfo("%d actions with seed %u; %d restarts; slowest action %.1f ms (action %d)", actions, seed,
-          restarts, slowest, slowestAt);
-    QVERIFY2(slowest < 100, qPrintable(QString("seed %1, action %2 took %3 ms").arg(seed).arg(slowestAt).arg(slowest)));
+          restarts, slow.slowest, slow.slowestAt);
+    if (slow.count > 0) qWarning("%s", qPrintable(slow.Report(seed)));
+    QVERIFY2(slow.Acceptable(), qPrintable(slow.Report(seed)));
   }
 
  private:

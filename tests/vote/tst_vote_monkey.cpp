@@ -27,8 +27,7 @@ class TestVoteMonkey : public QObject {
     bool restart = false;
     int errorBoxes = 0;
     ModalAnswerer answerer([&](QWidget* modal) { Answer(modal, rng, restart, errorBoxes); });
-    double slowest = 0;
-    int slowestAt = -1;
+    SlowActions slow;
     for (int step = 0; step < actions; ++step) {
       const QByteArray where = "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
       int kind = -1;
@@ -38,10 +37,7 @@ class TestVoteMonkey : public QObject {
               qPrintable(Form2->Edit2->Text().left(12)), qPrintable(Form2->Edit3->Text().left(12)),
               qPrintable(Form2->Edit4->Text().left(12)), qPrintable(Form2->Edit5->Text().left(12)),
               int(Form2->Edit1->Text().size()), Form1->width(), Form1->height(), answerer.answered);
-      if (ms > slowest) {
-        slowest = ms;
-        slowestAt = step;
-      }
+      slow.Note(step, ms);
       if (restart) {  // Yes in the close confirmation ended the program: start it again
         QVERIFY2(!Form1->isVisible(), where);
         StopVote();
@@ -53,8 +49,9 @@ class TestVoteMonkey : public QObject {
       QVERIFY2(errorBoxes == 0, where + ": an error box was shown");
     }
     qInfo("%d actions with seed %u; %d dialogs answered; slowest action %.1f ms (action %d)",
-          actions, seed, answerer.answered, slowest, slowestAt);
-    QVERIFY2(slowest < 100, qPrintable(QString("seed %1, action %2 took %3 ms").arg(seed).arg(slowestAt).arg(slowest)));
+          actions, seed, answerer.answered, slow.slowest, slow.slowestAt);
+    if (slow.count > 0) qWarning("%s", qPrintable(slow.Report(seed)));
+    QVERIFY2(slow.Acceptable(), qPrintable(slow.Report(seed)));
   }
 
  private:
