@@ -38,20 +38,6 @@ int StartupChild(int argc, char** argv, const QByteArray& mode, const QElapsedTi
   return 0;
 }
 
-// Runs this executable again as `mode`; each child prints its milliseconds to the first frame.
-std::vector<double> Startups(const char* self, const QString& mode, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    QProcess child;
-    child.start(QString::fromLocal8Bit(self), {mode});
-    child.waitForFinished(60000);
-    bool ok = false;
-    const double ms = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (ok) times.push_back(ms);
-  }
-  return times;
-}
-
 struct Figures {
   double median, worst;
 };
@@ -128,9 +114,9 @@ int main(int argc, char** argv) {
     return StartupChild(1, argv, QByteArray(argv[1]).mid(8), clock);
 
   const int runs = 15;
-  const double bare = Median(Startups(argv[0], "startup-bare", runs));
-  const double label = Median(Startups(argv[0], "startup-label", runs));
-  const double mood = Median(Startups(argv[0], "startup-moodscreen", runs));
+  const double bare = Median(ChildStartups(argv[0], "startup-bare", runs));
+  const double label = Median(ChildStartups(argv[0], "startup-label", runs));
+  const double mood = Median(ChildStartups(argv[0], "startup-moodscreen", runs));
   std::printf(
       "start-up to first frame: bare Qt window %.1f ms, with one label %.1f ms, moodscreen"
       " %.1f ms; ratio to bare %.2f (target <= 1.3), to the label window %.2f\n",
