@@ -1,0 +1,110 @@
+// Preloaded into a program under measurement on a real X server. On every upload of a frame to
+// the server (Qt's backing-store flush) it makes one round trip, so that the server has the
+// frame, then counts the frame in a shared record the driver reads; at the first frame it also
+// notes the wall time since the launcher's stamp, the process's CPU time and its peak memory.
+// It counts pointer queries too: each is a synchronous round trip.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "framerecord.h"
+
+namespace {
+
+FrameRecord* Record() {
+  static FrameRecord* record = [] () -> FrameRecord* {
+    const char* path = std::getenv("BENCH_FRAME_RECORD");
+    if (!path) return nullptr;
+    const int fd = open(path, O_RDWR);
+    if (fd < 0) return nullptr;
+    void* map = mmap(nullptr, sizeof(FrameRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    return map == MAP_FAILED ? nullptr : static_cast<FrameRecord*>(map);
+  }();
+  return record;
+}
+
+double NowNs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
+long PeakKiB() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+  std::fclose(status);
+  return kib;
+}
+
+void Framed(xcb_connection_t* connection) {
+  FrameRecord* record = Record();
+  if (!record) return;
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  if (record->frames.load() == 0) {
+    const char* stamp = std::getenv("BENCH_EXEC_NS");
+    record->firstWallNs = stamp ? NowNs(CLOCK_MONOTONIC) - std::atof(stamp) : -1;
+    record->firstCpuNs = NowNs(CLOCK_PROCESS_CPUTIME_ID);
+    record->firstPeakKiB = PeakKiB();
+  }
+  record->frames.fetch_add(1);
+  if (std::getenv("BENCH_EXIT_AT_FIRST_FRAME")) _exit(0);
+}
+
+// Qt loads the xcb libraries with its platform plugin, outside the global scope that RTLD_NEXT
+// searches: look in the library itself, which is loaded by the time Qt calls into it.
+template <class F>
+F Next(const char* library, const char* name) {
+  void* found = dlsym(RTLD_NEXT, name);
+  if (!found)
+    if (void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD)) found = dlsym(handle, name);
+  if (!found) _exit(125);
+  return reinterpret_cast<F>(found);
+}
+
+}  // namespace
+
+extern "C" {
+
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable,
+                                    xcb_gcontext_t gc, uint16_t totalWidth, uint16_t totalHeight,
+                                    uint16_t srcX, uint16_t srcY, uint16_t srcWidth,
+                                    uint16_t srcHeight, int16_t dstX, int16_t dstY, uint8_t depth,
+                                    uint8_t format, uint8_t sendEvent, uint32_t shmseg,
+                                    uint32_t offset) {
+  static auto next = Next<decltype(&xcb_shm_put_image)>("libxcb-shm.so.0", "xcb_shm_put_image");
+  const xcb_void_cookie_t cookie = next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY,
+                                        srcWidth, srcHeight, dstX, dstY, depth, format, sendEvent,
+                                        shmseg, offset);
+  Framed(c);
+  return cookie;
+}
+
+xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawable_t drawable,
+                                xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t dstX,
+                                int16_t dstY, uint8_t leftPad, uint8_t depth, uint32_t length,
+                                const uint8_t* data) {
+  static auto next = Next<decltype(&xcb_put_image)>("libxcb.so.1", "xcb_put_image");
+  const xcb_void_cookie_t cookie =
+      next(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);
+  Framed(c);
+  return cookie;
+}
+
+xcb_query_pointer_cookie_t xcb_query_pointer(xcb_connection_t* c, xcb_window_t window) {
+  static auto next = Next<decltype(&xcb_query_pointer)>("libxcb.so.1", "xcb_query_pointer");
+  if (FrameRecord* record = Record()) record->pointerQueries.fetch_add(1);
+  return next(c, window);
+}
+}
