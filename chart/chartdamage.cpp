@@ -22,7 +22,8 @@ bool SameEntry(const LegendEntry& a, const LegendEntry& b) {
 
 bool SameFrame(const ChartLayout& a, const ChartLayout& b) {
   if (a.size != b.size || a.title != b.title || !Same(a.titleText, b.titleText) ||
-      a.plot != b.plot || a.depth != b.depth || a.zeroY != b.zeroY || a.axisFont != b.axisFont ||
+      a.plot != b.plot || a.depth != b.depth || a.walls != b.walls || a.axis != b.axis ||
+      a.zeroY != b.zeroY || a.axisFont != b.axisFont ||
       a.markFonts != b.markFonts || a.legendFont != b.legendFont || a.legend != b.legend ||
       a.legendRows != b.legendRows || a.bars.size() != b.bars.size() ||
       a.ticks.size() != b.ticks.size())

@@ -12,12 +12,24 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kGap = 6;
 constexpr int kTickLength = 4;
+// Between a value label and the left wall: the tick, one blank pixel and the axis line.
+constexpr int kLabelToWall = kTickLength + 2;
 constexpr int kArrowLength = 8;
 constexpr int kMarkPadX = 5;
 constexpr int kMarkPadY = 2;
+constexpr int kMarkClearance = 2;  // spare pixels beyond a mark and its connector
 constexpr int kZeroBandHalf = 2;
 constexpr double kBarShare = 0.7;  // of a slot; the rest is the gap between bars
 constexpr int kMaxTicks = 200;
+// Value labels take a fortieth of the chart's height, within these pixel sizes.
+constexpr int kAxisFontDivisor = 40;
+constexpr int kMinAxisFont = 12, kMaxAxisFont = 20;
+// At 100 percent the depth is a quarter of the plot area's shorter side.
+constexpr int kDepthDivisor = 100 * 4;
+constexpr int kMaxWallSize = 50;  // pixels of a wall's thickness
+constexpr int kLegendPad = 5;     // inside the legend's frame
+constexpr int kLegendRowPad = 6;  // above and below a legend row's text, together
+constexpr int kMaxLegendColorWidth = 200;
 
 PlacedText Shaped(const QString& text, const QFont& font) {
   PlacedText placed;
@@ -74,7 +86,7 @@ int MarkExtent(const ChartLayout& layout, const QList<TBarSeries*>& series,
     if (series[s]->MarksVisible() && series[s]->Count() > 0)
       extent = std::max(extent, QFontMetrics(layout.markFonts[s], device).height() + 2 * kMarkPadY);
   }
-  return extent > 0 ? extent + kArrowLength + 2 : 0;
+  return extent > 0 ? extent + kArrowLength + kMarkClearance : 0;
 }
 
 void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPaintDevice* device) {
@@ -95,9 +107,8 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
                   int top, const QPaintDevice* device) {
   if (!look.legendVisible) return;
   const QFontMetrics fm(layout.legendFont, device);
-  constexpr int kPad = 5;
-  const int rowHeight = fm.height() + 6;
-  const int available = layout.size.height() - kMargin - top - 2 * kPad;
+  const int rowHeight = fm.height() + kLegendRowPad;
+  const int available = layout.size.height() - kMargin - top - 2 * kLegendPad;
   int total = 0;
   for (const TBarSeries* s : series) total += s->Count();
   const int rows = std::min(total, std::max(0, available) / rowHeight);
@@ -116,24 +127,24 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
     valueWidth = std::max(valueWidth, e.valueText.width);
     labelWidth = std::max(labelWidth, e.labelText.width);
   }
-  const int boxWidth = std::clamp(look.legendColorWidth, 0, 200);
+  const int boxWidth = std::clamp(look.legendColorWidth, 0, kMaxLegendColorWidth);
   const int blank = fm.horizontalAdvance(QLatin1Char(' '));
-  const int fixed = 2 * kPad + boxWidth + kGap + valueWidth + blank;
+  const int fixed = 2 * kLegendPad + boxWidth + kGap + valueWidth + blank;
   const int maxWidth = std::max(0, (layout.size.width() - 2 * kMargin) / 2);
   labelWidth = std::clamp(maxWidth - fixed, 0, labelWidth);
   const int width = std::min(maxWidth, fixed + labelWidth);
 
-  const int height = rows * rowHeight + 2 * kPad;
+  const int height = rows * rowHeight + 2 * kLegendPad;
   const int spare = layout.size.height() - kMargin - top - height;
   layout.legend =
       QRect(layout.size.width() - kMargin - width, top + std::max(0, spare / 2), width, height);
-  const int boxHeight = std::max(1, std::min(fm.ascent(), rowHeight - 6));
+  const int boxHeight = std::max(1, std::min(fm.ascent(), rowHeight - kLegendRowPad));
   for (int r = 0; r < rows; ++r) {
-    const QRect row(layout.legend.left(), layout.legend.top() + kPad + r * rowHeight, width,
+    const QRect row(layout.legend.left(), layout.legend.top() + kLegendPad + r * rowHeight, width,
                     rowHeight);
     layout.legendRows.push_back(row);
     LegendEntry& e = layout.legendEntries[r];
-    e.box = QRect(row.left() + kPad, row.center().y() - boxHeight / 2, boxWidth, boxHeight);
+    e.box = QRect(row.left() + kLegendPad, row.center().y() - boxHeight / 2, boxWidth, boxHeight);
     e.value = QRect(e.box.right() + 1 + kGap, row.top(), valueWidth, rowHeight);
     e.label = QRect(e.value.right() + 1 + blank, row.top(), labelWidth, rowHeight);
     if (e.labelText.width > labelWidth)
@@ -203,7 +214,7 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
     bar.mark = QRect(cx - w / 2, b + kArrowLength, w, h);
   } else {
     const int cx = (l + r + d) / 2, cy = u - d / 2;
-    bar.markArrow = QLine(cx, cy, cx, cy - kArrowLength);
+    bar.markArrow = QLine(cx, cy - kArrowLength, cx, cy);
     bar.mark = QRect(cx - w / 2, cy - kArrowLength - h, w, h);
   }
   Place(bar.markText, bar.mark, fm, Qt::AlignHCenter);
@@ -226,6 +237,25 @@ void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPa
   }
 }
 
+// Edges as the plot's: right and bottom one past the last pixel.
+ChartWalls Walls(const QRect& plot, int depth, int leftWall, int floor) {
+  const int l = plot.left(), t = plot.top(), r = plot.left() + plot.width(),
+            b = plot.top() + plot.height(), d = depth;
+  ChartWalls walls;
+  walls.back = plot.translated(d, -d);
+  walls.left = QPolygon({{l, t}, {l + d, t - d}, {l + d, b - d}, {l, b}});
+  walls.floor = QPolygon({{l, b}, {r, b}, {r + d, b - d}, {l + d, b - d}});
+  walls.leftTop = QLine(l, t, l + d, t - d);
+  walls.leftBottom = QLine(l, b, l + d, b - d);
+  if (leftWall > 0) walls.leftEdge = QRect(l - leftWall, t, leftWall, b - t);
+  if (floor > 0) {
+    walls.floorEdge = QRect(l - leftWall, b, r - l + leftWall, floor);
+    walls.floorEdgeSide =
+        QPolygon({{r, b}, {r + d, b - d}, {r + d, b - d + floor}, {r, b + floor}});
+  }
+  return walls;
+}
+
 }  // namespace
 
 ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
@@ -234,7 +264,8 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   layout.size = size.expandedTo(QSize(0, 0));
   // Value labels grow with the chart so that a projected chart stays readable.
   layout.axisFont = look.axisFont;
-  layout.axisFont.setPixelSize(std::clamp(layout.size.height() / 40, 12, 20));
+  layout.axisFont.setPixelSize(
+      std::clamp(layout.size.height() / kAxisFontDivisor, kMinAxisFont, kMaxAxisFont));
   layout.legendFont = WithPointSize(look.legendFont, look.legendFontSize);
   for (const TBarSeries* s : series)
     layout.markFonts.push_back(WithPointSize(look.marksFont, s->MarksFontSize()));
@@ -248,12 +279,12 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   const QRect area(QPoint(kMargin, top), QPoint(right - 1, layout.size.height() - kMargin - 1));
   if (area.width() < 4 || area.height() < 4) return layout;
   const int percent = std::clamp(look.chart3DPercent, 0, 100);
-  layout.depth = std::min(area.width(), area.height()) * percent / 400;
+  layout.depth = std::min(area.width(), area.height()) * percent / kDepthDivisor;
 
   const QFontMetrics axis(layout.axisFont, device);
   const int half = axis.height() / 2;
-  const int floor = std::clamp(look.bottomWallSize, 0, 50);
-  const int leftWall = std::clamp(look.leftWallSize, 0, 50);
+  const int floor = std::clamp(look.bottomWallSize, 0, kMaxWallSize);
+  const int leftWall = std::clamp(look.leftWallSize, 0, kMaxWallSize);
   const int plotTop = area.top() + layout.depth + half;
   const int plotBottom = area.bottom() - std::max(half, floor);
   if (plotBottom - plotTop < 2) return layout;
@@ -271,7 +302,7 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   int labelWidth = 0;
   for (const AxisTick& t : layout.ticks) labelWidth = std::max(labelWidth, t.label.width);
 
-  const int plotLeft = area.left() + labelWidth + kTickLength + 2 + leftWall;
+  const int plotLeft = area.left() + labelWidth + kLabelToWall + leftWall;
   const int plotRight = area.right() - layout.depth;
   if (plotRight - plotLeft < 2) {
     layout.plot = QRect();
@@ -279,8 +310,15 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
     return layout;
   }
   layout.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+  layout.walls = Walls(layout.plot, layout.depth, leftWall, floor);
+  const int axisX = plotLeft - leftWall - 1;
+  layout.axis = QLine(axisX, plotTop, axisX, plotTop + plotHeight);
   for (AxisTick& t : layout.ticks) {
-    const QRect rect(plotLeft - leftWall - kTickLength - 2 - labelWidth, t.y - half, labelWidth,
+    t.mark = QLine(axisX - kTickLength, t.y, axisX, t.y);
+    t.acrossLeftWall = QLine(plotLeft, t.y, plotLeft + layout.depth, t.y - layout.depth);
+    t.acrossBackWall = QLine(plotLeft + layout.depth, t.y - layout.depth,
+                             plotRight + 1 + layout.depth, t.y - layout.depth);
+    const QRect rect(plotLeft - leftWall - kLabelToWall - labelWidth, t.y - half, labelWidth,
                      axis.height());
     Place(t.label, rect, axis, Qt::AlignRight);
   }
@@ -290,10 +328,6 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
     layout.zeroY = ClampToInt(zero, plotTop, plotTop + plotHeight);
   LayOutBars(layout, series, device);
   return layout;
-}
-
-QRect ChartLayout::BackWall() const {
-  return plot.isEmpty() ? QRect() : plot.translated(depth, -depth);
 }
 
 QPolygon ChartLayout::Box() const {

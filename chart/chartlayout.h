@@ -1,6 +1,7 @@
 #pragma once
-// One layout pass over the chart: title, 3-D plot box, value axis, every bar's faces and mark,
-// legend rows. Painting draws it and clicks hit-test it, so what is clicked is what is drawn.
+// One layout pass over the chart: title, 3-D plot box and its walls, value axis, every bar's faces
+// and mark, legend rows. Painting draws it and clicks hit-test it, so what is clicked is what is
+// drawn.
 #include <QColor>
 #include <QFont>
 #include <QLine>
@@ -37,13 +38,28 @@ struct BarGeometry {
   QPolygon side;   // empty when the bar's right edge is outside the view
   QRect zeroBand;  // for a bar of no height: the band around its zero line that a press hits
   QRect mark;      // empty when the series hides marks or the bar's end is outside the view
-  QLine markArrow;
+  QLine markArrow;  // from top to bottom
   PlacedText markText;
 };
 
 struct AxisTick {
-  int y = 0;  // on the front plane
+  int y = 0;                             // on the front plane
+  QLine mark;                            // on the value axis
+  QLine acrossLeftWall, acrossBackWall;  // the grid line
   PlacedText label;
+};
+
+// The box's walls as drawn: the faces behind the bars, and the thickness the left wall and the
+// floor are given, which stands in front of the plot.
+struct ChartWalls {
+  QRect back;                 // the back plane
+  QPolygon left, floor;       // from the front plane to the back plane
+  QLine leftTop, leftBottom;  // the left face's receding edges
+  QRect leftEdge;             // the left wall's thickness, left of the plot; empty for none
+  QRect floorEdge;            // the floor's thickness under the plot and left wall; empty for none
+  QPolygon floorEdgeSide;     // the floor's thickness along its receding right edge; empty for none
+
+  bool operator==(const ChartWalls&) const = default;
 };
 
 struct LegendEntry {
@@ -65,6 +81,8 @@ struct ChartLayout {
   ViewWindow view;
   ScaleMap xMap, yMap;
   std::optional<int> zeroY;  // the zero line, when it lies in the view
+  ChartWalls walls;          // empty when the plot is
+  QLine axis;                // the value axis, left of the left wall; null when the plot is empty
   std::vector<AxisTick> ticks;
 
   std::vector<BarGeometry> bars;  // series by series, points in order of adding
@@ -76,8 +94,6 @@ struct ChartLayout {
   std::vector<LegendEntry> legendEntries;
   QFont legendFont;
 
-  // The back plane of the box; empty when the plot is.
-  QRect BackWall() const;
   // The outline of the 3-D box: front plane, back plane and the edges between.
   QPolygon Box() const;
   // Position in `bars` of the bar under `p`, -1 for none; later bars are drawn over earlier ones.

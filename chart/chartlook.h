@@ -13,9 +13,12 @@ struct ChartLook {
   QColor titleColor = ToQColor(clBlue);
 
   int chart3DPercent = 15;
-  // Kept as set; the drawing is always the oblique view they give for 315, 360, 0: depth runs up
-  // and to the right at 45 degrees.
+  // The window definition sets these, so they are kept as set, but nothing reads them: the view is
+  // always the oblique one of 315, 360, 0 (depth runs up and to the right at 45 degrees), and a bar
+  // series uses the left and bottom axes only, so the top axis is never shown.
   int elevation = 315, rotation = 360, perspective = 0;
+  QFont topAxisFont = PixelFont(QStringLiteral("Arial"), 11);
+  QColor topAxisColor = ToQColor(clBlack);
 
   bool gradientVisible = false;
   QColor gradientEnd = ToQColor(clWhite);
@@ -32,9 +35,6 @@ struct ChartLook {
 
   QFont axisFont = PixelFont(QStringLiteral("Arial"), 13);
   QColor axisColor = QColor(0x40, 0x40, 0x40);
-  // A bar series uses the left and bottom axes only, so the top axis is kept but never shown.
-  QFont topAxisFont = PixelFont(QStringLiteral("Arial"), 11);
-  QColor topAxisColor = ToQColor(clBlack);
 
   QFont marksFont = PixelFont(QStringLiteral("Arial"), 11);
 };

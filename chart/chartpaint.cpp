@@ -16,19 +16,16 @@ const QColor kZeroLine(0x80, 0x84, 0x88);
 const QColor kMarkBack(0xFF, 0xFF, 0xE6);
 const QColor kFrame(0x70, 0x70, 0x70);
 
-// Horizontal and vertical lines as one-pixel fills: a pen walks every pixel on its own, a fill
-// writes whole runs.
-void HLine(QPainter& painter, int x0, int x1, int y, const QColor& color) {
-  painter.fillRect(QRect(x0, y, x1 - x0 + 1, 1), color);
-}
-void VLine(QPainter& painter, int x, int y0, int y1, const QColor& color) {
-  painter.fillRect(QRect(x, y0, 1, y1 - y0 + 1), color);
+// Horizontal and vertical lines, from left or top, as one-pixel fills: a pen walks every pixel on
+// its own, a fill writes whole runs.
+void StraightLine(QPainter& painter, const QLine& line, const QColor& color) {
+  painter.fillRect(QRect(line.p1(), line.p2()), color);
 }
 void Frame(QPainter& painter, const QRect& r, const QColor& color) {
-  HLine(painter, r.left(), r.right(), r.top(), color);
-  HLine(painter, r.left(), r.right(), r.bottom(), color);
-  VLine(painter, r.left(), r.top(), r.bottom(), color);
-  VLine(painter, r.right(), r.top(), r.bottom(), color);
+  StraightLine(painter, {r.topLeft(), r.topRight()}, color);
+  StraightLine(painter, {r.bottomLeft(), r.bottomRight()}, color);
+  StraightLine(painter, {r.topLeft(), r.bottomLeft()}, color);
+  StraightLine(painter, {r.topRight(), r.bottomRight()}, color);
 }
 
 QColor Mix(const QColor& a, const QColor& b, double share) {
@@ -81,7 +78,7 @@ void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartLo
   gradient.setColorAt(1, look.gradientEnd);
   const QBrush brush = look.gradientVisible ? QBrush(gradient) : QBrush(BtnFaceColor());
   const QRect all(QPoint(0, 0), layout.size);
-  const QRect wall = layout.BackWall();
+  const QRect& wall = layout.walls.back;
   if (wall.isEmpty()) {
     painter.fillRect(all, brush);
     return;
@@ -103,44 +100,37 @@ void PaintTitle(QPainter& painter, const ChartLayout& layout, const ChartLook& l
 // Back wall, left wall and floor, each wall with the thickness it is given. Faces are filled
 // without a pen and their edges drawn in one go: outlined polygons cost a stroke each.
 void PaintWalls(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
-  const QRect& p = layout.plot;
-  const int l = p.left(), t = p.top(), r = p.left() + p.width(), b = p.top() + p.height();
-  const int d = layout.depth;
-  const int side = std::clamp(look.leftWallSize, 0, 50);
-  const int floor = std::clamp(look.bottomWallSize, 0, 50);
+  const ChartWalls& walls = layout.walls;
   painter.setPen(Qt::NoPen);
-  painter.fillRect(layout.BackWall(), look.backWall);
+  painter.fillRect(walls.back, look.backWall);
   painter.setBrush(kLeftWall);
-  painter.drawPolygon(QPolygon({{l, t}, {l + d, t - d}, {l + d, b - d}, {l, b}}));
+  painter.drawPolygon(walls.left);
   painter.setBrush(kFloor);
-  painter.drawPolygon(QPolygon({{l, b}, {r, b}, {r + d, b - d}, {l + d, b - d}}));
+  painter.drawPolygon(walls.floor);
   painter.setBrush(kWallEdge);
-  if (side > 0) painter.fillRect(QRect(l - side, t, side, b - t), kWallEdge);
-  if (floor > 0) {
-    painter.fillRect(QRect(l - side, b, r - l + side, floor), kWallEdge);
-    painter.drawPolygon(QPolygon({{r, b}, {r + d, b - d}, {r + d, b - d + floor}, {r, b + floor}}));
+  if (!walls.leftEdge.isEmpty()) painter.fillRect(walls.leftEdge, kWallEdge);
+  if (!walls.floorEdge.isEmpty()) {
+    painter.fillRect(walls.floorEdge, kWallEdge);
+    painter.drawPolygon(walls.floorEdgeSide);
   }
-  Frame(painter, layout.BackWall(), kWallEdge);
+  Frame(painter, walls.back, kWallEdge);
   painter.setPen(kWallEdge);
-  const QLine diagonals[] = {{l, t, l + d, t - d}, {l, b, l + d, b - d}};
-  painter.drawLines(diagonals, int(std::size(diagonals)));
+  const QLine edges[] = {walls.leftTop, walls.leftBottom};
+  painter.drawLines(edges, int(std::size(edges)));
 }
 
 // Grid lines run across the left wall and the back wall; labels stand left of the front edge.
 void PaintAxis(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
-  const QRect& p = layout.plot;
-  const int l = p.left(), r = p.left() + p.width(), d = layout.depth;
-  const int axisX = l - std::clamp(look.leftWallSize, 0, 50) - 1;
-  QVector<QLine> diagonals;
+  QVector<QLine> acrossLeftWall;
   for (const AxisTick& tick : layout.ticks) {
     const bool zero = layout.zeroY && tick.y == *layout.zeroY;
-    diagonals.append({l, tick.y, l + d, tick.y - d});
-    HLine(painter, l + d, r + d, tick.y - d, zero ? kZeroLine : kGrid);
-    HLine(painter, axisX - 4, axisX, tick.y, look.axisColor);
+    acrossLeftWall.append(tick.acrossLeftWall);
+    StraightLine(painter, tick.acrossBackWall, zero ? kZeroLine : kGrid);
+    StraightLine(painter, tick.mark, look.axisColor);
   }
   painter.setPen(kGrid);
-  painter.drawLines(diagonals);
-  VLine(painter, axisX, p.top(), p.top() + p.height(), look.axisColor);
+  painter.drawLines(acrossLeftWall);
+  StraightLine(painter, layout.axis, look.axisColor);
   painter.setFont(layout.axisFont);
   painter.setPen(look.axisColor);
   for (const AxisTick& tick : layout.ticks)
@@ -167,8 +157,7 @@ void PaintBars(QPainter& painter, const ChartLayout& layout) {
 void PaintMarks(QPainter& painter, const ChartLayout& layout) {
   for (const BarGeometry& bar : layout.bars) {
     if (bar.mark.isEmpty()) continue;
-    VLine(painter, bar.markArrow.x1(), std::min(bar.markArrow.y1(), bar.markArrow.y2()),
-          std::max(bar.markArrow.y1(), bar.markArrow.y2()), kFrame);
+    StraightLine(painter, bar.markArrow, kFrame);
     painter.fillRect(bar.mark, kMarkBack);
     Frame(painter, bar.mark, kFrame);
     painter.setFont(layout.markFonts[bar.series]);
@@ -184,7 +173,8 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& 
   painter.fillRect(frame, Qt::white);
   Frame(painter, frame, kFrame);
   for (size_t r = 1; look.legendDividingLines && r < layout.legendRows.size(); ++r)
-    HLine(painter, frame.left() + 1, frame.right() - 1, layout.legendRows[r].top(), kGrid);
+    StraightLine(painter, {frame.left() + 1, layout.legendRows[r].top(), frame.right() - 1,
+                           layout.legendRows[r].top()}, kGrid);
   for (const LegendEntry& e : layout.legendEntries) {
     if (e.box.isEmpty()) continue;
     painter.fillRect(e.box, e.color);

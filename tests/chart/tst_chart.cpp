@@ -250,7 +250,7 @@ class TestChart : public QObject {
     QTest::addColumn<QString>("change");
     for (const char* change :
          {"add a point", "marks font size", "hide marks", "legend font size", "hide legend",
-          "title", "3-D percent", "resize", "detach series", "zoom"})
+          "title", "3-D percent", "floor thickness", "resize", "detach series", "zoom"})
       QTest::newRow(change) << QString(change);
   }
   void layoutFollowsEveryChange() {
@@ -266,12 +266,14 @@ class TestChart : public QObject {
     if (change == "hide legend") chart.SetLegendVisible(false);
     if (change == "title") chart.SetTitle("Title", PixelFont("Arial", 30), clBlue);
     if (change == "3-D percent") chart.SetChart3DPercent(0);
+    if (change == "floor thickness") chart.SetBottomWallSize(5);
     if (change == "resize") chart.resize(500, 300);
     if (change == "detach series") series->SetParentChart(nullptr);
     if (change == "zoom") chart.ZoomRect(before.plot.adjusted(0, 0, -before.plot.width() / 2, 0));
     const TChart::Layout after = chart.ComputeLayout();
     const bool same = after.size == before.size && after.plot == before.plot &&
-                      after.depth == before.depth && after.bars.size() == before.bars.size() &&
+                      after.depth == before.depth && after.walls == before.walls &&
+                      after.bars.size() == before.bars.size() &&
                       after.legend == before.legend && after.title == before.title &&
                       after.bars.at(0).mark == before.bars.at(0).mark &&
                       after.bars.at(0).front == before.bars.at(0).front;
