@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms.h"
+#include "pictures.h"
 
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
@@ -16,8 +17,8 @@ void SetHeight(QWidget* control, int height) {
   control->resize(control->width(), std::max(0, height));
 }
 
-namespace {
-QPixmap Prepare(const QImage& picture, QSize size, bool transparent) {
+QPixmap StretchedPicture(const QImage& picture, QSize size, bool transparent) {
+  if (picture.isNull() || size.isEmpty()) return QPixmap();
   // Markers share one picture, so a scene of many markers scales it once per size. Large
   // pixmaps (backgrounds) stay out of the shared cache, which they would flush; their control
   // keeps them itself.
@@ -28,27 +29,26 @@ QPixmap Prepare(const QImage& picture, QSize size, bool transparent) {
                           .arg(transparent);
   QPixmap pixmap;
   if (QPixmapCache::find(key, &pixmap)) return pixmap;
-  QImage image = picture.size() == size
-                     ? picture
-                     : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // Opaque 32-bit RGB, which blits fastest; made here rather than by Qt's conversions, which
+  // wait on a thread pool for large pictures.
+  QImage image = ScalePicture(picture, size);
+  if (image.isNull()) return QPixmap();
   if (transparent) {
-    // The key is taken from the picture itself, before scaling blurred its edges.
+    // The key is taken from the picture itself, before scaling blurred its edges. Every pixel
+    // left is opaque, so the image is already premultiplied.
     const QRgb key = picture.pixel(0, picture.height() - 1) | 0xFF000000u;
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < image.width(); ++x)
-        if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+        if (row[x] == key) row[x] = 0;
     }
   }
-  // Smooth scaling hands back a format with alpha; an opaque picture blits far faster as RGB32.
-  if (!transparent && image.format() != QImage::Format_RGB32)
-    image = image.convertToFormat(QImage::Format_RGB32);
-  pixmap = QPixmap::fromImage(image);
-  if (qint64(size.width()) * size.height() <= 256 * 256) QPixmapCache::insert(key, pixmap);
+  pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+  if (!pixmap.isNull() && qint64(size.width()) * size.height() <= 256 * 256)
+    QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
-}  // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
@@ -87,13 +87,20 @@ void TImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull() || width() < 1 || height() < 1) return;
   QPainter painter(this);
   const QSize size = stretch_ ? this->size() : picture_.size();
-  if (drawn_.size() != size || drawnKey_ != picture_.cacheKey() ||
+  if (drawnSize_ != size || drawnKey_ != picture_.cacheKey() ||
       drawnTransparent_ != transparent_) {
-    drawn_ = Prepare(picture_, size, transparent_);
+    drawn_ = StretchedPicture(picture_, size, transparent_);
+    // Short of memory for the stretched picture: the picture at its own size, or nothing. The
+    // failed size is remembered, so that later paints do not ask for the memory again.
+    if (drawn_.isNull() && size != picture_.size())
+      drawn_ = StretchedPicture(picture_, picture_.size(), transparent_);
+    drawnSize_ = size;
     drawnKey_ = picture_.cacheKey();
     drawnTransparent_ = transparent_;
   }
-  painter.drawPixmap(0, 0, drawn_);
+  if (drawn_.size() != size && testAttribute(Qt::WA_OpaquePaintEvent))
+    painter.fillRect(rect(), palette().color(QPalette::Window));  // nothing beneath shows
+  if (!drawn_.isNull()) painter.drawPixmap(0, 0, drawn_);
 }
 
 TShape::TShape(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }

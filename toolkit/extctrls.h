@@ -12,6 +12,11 @@ void SetTop(QWidget* control, int top);
 void SetWidth(QWidget* control, int width);
 void SetHeight(QWidget* control, int height);
 
+// `picture` at `size` as TImage draws it: scaled on the calling thread (see ScalePicture), with
+// the colour of its bottom-left pixel see-through when `transparent`. Small results are cached
+// per picture and size. A null pixmap when `size` is empty or memory is short.
+QPixmap StretchedPicture(const QImage& picture, QSize size, bool transparent);
+
 // A picture. With Stretch it is scaled to the whole control (aspect ratio not kept), else drawn
 // at its own size from the top-left. Transparent draws the colour of its bottom-left pixel as
 // see-through; off by default, when the picture is drawn opaque.
@@ -34,7 +39,8 @@ class TImage : public QWidget {
  private:
   void UpdateOpaque();
   QImage picture_;
-  QPixmap drawn_;  // the picture as last drawn, at the control's size
+  QPixmap drawn_;      // the picture as last drawn, at the control's size when memory allowed
+  QSize drawnSize_;    // the size drawn_ was made for
   qint64 drawnKey_ = 0;
   bool drawnTransparent_ = false;
   bool stretch_ = false;

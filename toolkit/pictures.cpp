@@ -3,6 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
 
 #include "handler.h"
 #include "jpeg.h"
@@ -43,4 +48,125 @@ QImage LoadPictureOrBlank(const QString& path, TPictureKind kind) {
   } catch (const ToolkitError&) {
     return QImage();
   }
+}
+
+QImage OpaquePicture(const QImage& picture) {
+  if (picture.isNull()) return QImage();
+  if (picture.format() == QImage::Format_RGB32) return picture;
+  QImage opaque(picture.size(), QImage::Format_RGB32);
+  if (opaque.isNull()) return QImage();
+  // Qt shares a conversion of more than 2^17 pixels out to its pool; strips stay below that.
+  const int rows = std::max(1, (1 << 16) / std::max(1, picture.width()));
+  for (int top = 0; top < picture.height(); top += rows) {
+    const int count = std::min(rows, picture.height() - top);
+    if (picture.width() > (1 << 16)) {  // a row alone is too wide: pixel by pixel
+      auto* to = reinterpret_cast<QRgb*>(opaque.scanLine(top));
+      for (int x = 0; x < picture.width(); ++x) to[x] = picture.pixel(x, top) | 0xFF000000u;
+      continue;
+    }
+    const QImage strip = picture.copy(0, top, picture.width(), count)
+                             .convertToFormat(QImage::Format_RGB32);
+    if (strip.isNull()) return QImage();
+    for (int y = 0; y < count; ++y) {
+      const auto* from = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+      auto* to = reinterpret_cast<QRgb*>(opaque.scanLine(top + y));
+      for (int x = 0; x < picture.width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
+  }
+  return opaque;
+}
+
+namespace {
+// Fixed-point weights of the source pixels that make up one target pixel along one axis.
+constexpr int kWeightBits = 14;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+struct Taps {
+  int first = 0;             // first source index
+  std::vector<int> weights;  // one per source index from `first`, summing to kWeightOne
+};
+
+// For each of `to` target pixels, the source pixels of `from` it takes and their weights.
+std::vector<Taps> AxisTaps(int from, int to) {
+  std::vector<Taps> taps(static_cast<size_t>(to));
+  const double scale = double(from) / to;
+  for (int i = 0; i < to; ++i) {
+    Taps& tap = taps[static_cast<size_t>(i)];
+    std::vector<double> weights;
+    if (to <= from) {  // shrinking: the average of the source span the pixel covers
+      const double start = i * scale, end = (i + 1) * scale;
+      tap.first = std::min(from - 1, static_cast<int>(start));
+      const int last = std::min(from - 1, std::max(tap.first, static_cast<int>(std::ceil(end)) - 1));
+      for (int s = tap.first; s <= last; ++s)
+        weights.push_back(std::max(0.0, std::min(end, s + 1.0) - std::max(start, double(s))));
+    } else {  // growing: between the two nearest source pixels
+      const double centre = std::clamp((i + 0.5) * scale - 0.5, 0.0, from - 1.0);
+      tap.first = std::min(from - 1, static_cast<int>(centre));
+      const double f = centre - tap.first;
+      weights.push_back(1.0 - f);
+      if (tap.first + 1 < from) weights.push_back(f);
+    }
+    double sum = 0;
+    for (double w : weights) sum += w;
+    int given = 0;
+    size_t largest = 0;
+    for (size_t k = 0; k < weights.size(); ++k) {
+      tap.weights.push_back(sum > 0 ? static_cast<int>(weights[k] / sum * kWeightOne + 0.5) : 0);
+      given += tap.weights.back();
+      if (tap.weights[k] > tap.weights[largest]) largest = k;
+    }
+    tap.weights[largest] += kWeightOne - given;  // rounding: the weights sum exactly to one
+  }
+  return taps;
+}
+}  // namespace
+
+QImage ScalePicture(const QImage& picture, QSize size) {
+  if (picture.isNull() || size.isEmpty()) return QImage();
+  const QImage source = OpaquePicture(picture);
+  if (source.isNull()) return QImage();
+  if (source.size() == size) return source;
+  QImage scaled(size, QImage::Format_RGB32);
+  if (scaled.isNull()) return QImage();
+  try {
+    const std::vector<Taps> across = AxisTaps(source.width(), size.width());
+    const std::vector<Taps> down = AxisTaps(source.height(), size.height());
+    // One source-wide row, the weighted sum of the source rows a target row takes; then each
+    // target pixel the weighted sum of its columns of that row.
+    std::vector<std::uint32_t> row(static_cast<size_t>(source.width()) * 3);
+    for (int y = 0; y < size.height(); ++y) {
+      const Taps& vertical = down[static_cast<size_t>(y)];
+      std::fill(row.begin(), row.end(), 0u);
+      for (size_t k = 0; k < vertical.weights.size(); ++k) {
+        const auto* line =
+            reinterpret_cast<const QRgb*>(source.constScanLine(vertical.first + int(k)));
+        const std::uint32_t weight = static_cast<std::uint32_t>(vertical.weights[k]);
+        std::uint32_t* sum = row.data();
+        for (int x = 0; x < source.width(); ++x, sum += 3) {
+          sum[0] += qRed(line[x]) * weight;
+          sum[1] += qGreen(line[x]) * weight;
+          sum[2] += qBlue(line[x]) * weight;
+        }
+      }
+      auto* out = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+      for (int x = 0; x < size.width(); ++x) {
+        const Taps& horizontal = across[static_cast<size_t>(x)];
+        // Each channel sum is below 256 * 2^14 after one axis; 64 bits hold the second.
+        std::uint64_t r = 0, g = 0, b = 0;
+        const std::uint32_t* sum = row.data() + size_t(horizontal.first) * 3;
+        for (size_t k = 0; k < horizontal.weights.size(); ++k, sum += 3) {
+          const std::uint64_t weight = static_cast<std::uint64_t>(horizontal.weights[k]);
+          r += sum[0] * weight;
+          g += sum[1] * weight;
+          b += sum[2] * weight;
+        }
+        constexpr int shift = 2 * kWeightBits;
+        constexpr std::uint64_t half = std::uint64_t(1) << (shift - 1);
+        out[x] = qRgb(int((r + half) >> shift), int((g + half) >> shift), int((b + half) >> shift));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return QImage();
+  }
+  return scaled;
 }

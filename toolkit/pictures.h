@@ -17,3 +17,13 @@ QImage LoadPicture(const QString& path, TPictureKind kind);
 // The same, but a blank (null) picture instead of an error: for window definitions, which run
 // outside any handler and must not fail.
 QImage LoadPictureOrBlank(const QString& path, TPictureKind kind);
+
+// `picture` as 32-bit RGB (alpha dropped) without going through Qt's conversion thread pool: a
+// conversion made in strips too small for Qt to share out. A null image when memory is short.
+QImage OpaquePicture(const QImage& picture);
+
+// `picture` scaled to `size` (aspect ratio not kept), smoothly: an area average where it
+// shrinks, bilinear where it grows. It runs wholly on the calling thread, since Qt's own smooth
+// scaling waits on a thread pool whose threads may never start when address space is short.
+// The result is opaque 32-bit RGB; a null image when `size` is empty or memory is short.
+QImage ScalePicture(const QImage& picture, QSize size);

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QtTest>
 
 #include "extctrls.h"
@@ -12,6 +13,17 @@ QImage TwoHalves() {
     for (int x = 0; x < 20; ++x) image.setPixel(x, y, x < 10 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
   return image;
 }
+
+// A smooth picture with detail in both directions, large enough for Qt to share its work out.
+QImage Gradient(QSize size, QImage::Format format) {
+  QImage image(size, format);  // filled pixel by pixel: a conversion would start Qt's pool
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), (x ^ y) & 0x3F));
+  return image;
+}
+
+int ThreadsOfTheProcess() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
 // The parent is painted green, so anything left unpainted by the control shows green.
 struct Scene {
@@ -81,6 +93,59 @@ class TestExtCtrls : public QObject {
     image->SetPicture(source);
     source.fill(Qt::black);
     QCOMPARE(scene.Shot().pixel(2, 2), qRgb(255, 0, 0));
+  }
+
+  // Qt's smooth scaling and its large conversions wait on a pool of threads, which never start
+  // when address space is short: the program would hang in a paint. Pictures are made ready on
+  // the painting thread alone.
+  void picturesAreDrawnWithoutOtherThreads() {
+    const int threads = ThreadsOfTheProcess();
+    Scene scene;
+    scene.parent.resize(1200, 900);
+    auto* background = new TImage(&scene.parent);
+    background->setGeometry(0, 0, 1200, 900);
+    background->SetStretch(true);
+    background->SetPicture(Gradient({1000, 700}, QImage::Format_RGB32));
+    auto* keyed = new TImage(&scene.parent);
+    keyed->setGeometry(0, 0, 900, 700);
+    keyed->SetStretch(true);
+    keyed->SetTransparent(true);
+    keyed->SetPicture(Gradient({1100, 800}, QImage::Format_ARGB32));
+    auto* plain = new TImage(&scene.parent);
+    plain->setGeometry(0, 0, 800, 600);
+    plain->SetPicture(Gradient({800, 600}, QImage::Format_RGB888));
+    scene.Shot();
+    QCOMPARE(ThreadsOfTheProcess(), threads);
+  }
+
+  // Like Qt's own smooth scaling, within a few levels, shrinking and growing.
+  void scaledPictureIsSmooth_data() {
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("shrunk") << QSize(400, 300) << QSize(123, 77);
+    QTest::newRow("grown") << QSize(41, 41) << QSize(200, 150);
+    QTest::newRow("shrunk across, grown down") << QSize(300, 20) << QSize(50, 90);
+    QTest::newRow("to one pixel") << QSize(64, 64) << QSize(1, 1);
+  }
+  void scaledPictureIsSmooth() {
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    const QImage picture = Gradient(from, QImage::Format_RGB32);
+    const QImage ours = ScalePicture(picture, to);
+    const QImage qts = picture.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(ours.size(), to);
+    QCOMPARE(ours.format(), QImage::Format_RGB32);
+    int worst = 0;
+    for (int y = 0; y < to.height(); ++y)
+      for (int x = 0; x < to.width(); ++x) {
+        const QRgb a = ours.pixel(x, y), b = qts.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    QVERIFY2(worst <= 12, qPrintable(QString("differs by up to %1 levels").arg(worst)));
+    QVERIFY(ScalePicture(picture, QSize(0, 5)).isNull());
+    QVERIFY(ScalePicture(QImage(), to).isNull());
   }
 
   void shapeFillsWithoutOutline() {
