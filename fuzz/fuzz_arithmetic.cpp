@@ -5,7 +5,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -163,15 +162,6 @@ void CheckDrawableText(const QString& text) {
           "no character is cut in two");
 }
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
-  // QFont wants a GUI application; it gets none of the fuzzer's flags.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char* args[] = {(*argv)[0], nullptr};
-  static QGuiApplication app(argc, args);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

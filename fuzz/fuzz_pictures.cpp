@@ -1,7 +1,6 @@
 // The picture loading of the layer on arbitrary bytes, taken as JPEG and as a Windows bitmap:
 // a picture or a null image with a reason, and nothing else (no crash, no exit, no allocation
 // beyond the sizes the decoders accept; run with -malloc_limit_mb to hold the last to account).
-#include <QGuiApplication>
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
@@ -36,16 +35,6 @@ void Check(const QByteArray& data, TPictureKind kind) {
     sum = sum + image.constScanLine(y)[0] + image.constScanLine(y)[image.bytesPerLine() - 1];
 }
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
-  // Qt's image readers look for plugins through the application; it gets none of the fuzzer's
-  // flags, so it can take none of them away.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char* args[] = {(*argv)[0], nullptr};
-  static QGuiApplication app(argc, args);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes =
