@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "answerrow.h"
+#include "answertable.h"
 #include "graphics.h"
 #include "scatter.h"
 #include "scenemath.h"

@@ -152,9 +152,9 @@ void TForm1::ArrangeEntryScreen() {
 }
 
 void TForm1::SpeedButton1Click(QObject*) {
+  // No more marks than the scene has pictures for; a negative count stays as typed.
   auto count = [](const TEdit* box) {
-    const int value = StrToIntDef(Trim(box->Text()), 0);
-    return value > 40 ? 40 : value;
+    return std::min(StrToIntDef(Trim(box->Text()), 0), kMaxMarks);
   };
   Form2->LikedCount = count(Edit1);
   Form2->IndifferentCount = count(Edit2);

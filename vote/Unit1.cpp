@@ -85,7 +85,7 @@ void TForm1::FormCreate(QObject*) { CreateAnswerButtons(); }
 void TForm1::FormResize(QObject*) { ArrangeAnswerButtons(); }
 
 void TForm1::CreateAnswerButtons() {
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= kMaxAnswers; ++n) {
     // Owner and parent are one in Qt: the panel, which the window owns.
     auto* button = new TSpeedButton(Panel1);
     AnswerButtons[n] = button;
@@ -109,19 +109,18 @@ void TForm1::StyleAnswerButton(TSpeedButton* button, int n) {
 void TForm1::ArrangeAnswerButtons() {
   // The window is resized once while it is made, before the settings window exists.
   if (!Form2) return;
-  TStringGrid* grid = Form2->StringGrid1;
-  const int count = std::clamp(grid->RowCount() - 1, 1, 10);
+  const int count = AnswerCount(*Form2);
   const AnswerRow row = ComputeAnswerRow(Panel1->width(), count);
   const QRect t = SpeedButton1->geometry();
   for (int i = 1; i <= count; ++i) {
     TSpeedButton* button = AnswerButtons[i];
-    button->SetCaption(Trim(grid->Cell(0, i)));
+    button->SetCaption(AnswerCaption(*Form2, i));
     button->setGeometry(row.Left(i), t.top(), row.width, t.height());
     button->setVisible(true);
-    button->SetFontSize(AnswerFontSize(Form2->Edit3->Text()));
-    Answers[i].Caption = Trim(grid->Cell(0, i));
+    button->SetFontSize(AnswerFontSize(*Form2));
+    Answers[i].Caption = AnswerCaption(*Form2, i);
   }
-  for (int i = count + 1; i <= 10; ++i) AnswerButtons[i]->setVisible(false);
+  for (int i = count + 1; i <= kMaxAnswers; ++i) AnswerButtons[i]->setVisible(false);
 }
 
 void TForm1::RebuildChart() {
@@ -129,12 +128,12 @@ void TForm1::RebuildChart() {
   auto* series = new TBarSeries(Chart1);
   Chart1->ClearSeriesList();  // releases the earlier series at once
   series->SetParentChart(Chart1);
-  series->SetMarksFontSize(StrToIntDef(Form2->Edit2->Text(), 16));
-  Chart1->SetLegendFontSize(StrToIntDef(Form2->Edit4->Text(), 16));
-  const int count = std::clamp(Form2->StringGrid1->RowCount() - 1, 1, 10);
+  series->SetMarksFontSize(MarkFontSize(*Form2));
+  Chart1->SetLegendFontSize(LegendFontSize(*Form2));
+  const int count = AnswerCount(*Form2);
   const bool withValue = Form2->CheckBox1->Checked();
   for (int i = 1; i <= count; ++i) {
-    const TColor color = StrToIntDef(Form2->StringGrid1->Cell(1, i), 255);
+    const TColor color = AnswerColor(*Form2, i);
     QString label = Answers[i].Caption;
     if (withValue) label += QStringLiteral(": ") + IntToStr(Answers[i].Votes);
     series->Add(Answers[i].Votes, label, color);
@@ -144,7 +143,7 @@ void TForm1::RebuildChart() {
 
 void TForm1::SpeakCounts() {
   // A screen reader says each answer with its count, and the chart as the list of them.
-  const int count = std::clamp(Form2->StringGrid1->RowCount() - 1, 1, 10);
+  const int count = AnswerCount(*Form2);
   QStringList bars;
   for (int i = 1; i <= count; ++i) {
     const QString spoken = Answers[i].Caption + QStringLiteral(", голосов: ") + IntToStr(Answers[i].Votes);

@@ -4,7 +4,7 @@
 // settings window at every use and never stores.
 #include <QString>
 
-#include "answerrow.h"
+#include "answertable.h"
 #include "array1.h"
 #include "chart.h"
 #include "controls.h"
@@ -26,8 +26,8 @@ class TForm1 : public TForm {
   TPanel* Panel1;
   TSpeedButton* SpeedButton1;
 
-  Array1<ButtType, 10> Answers;
-  Array1<TSpeedButton*, 10> AnswerButtons;
+  Array1<ButtType, kMaxAnswers> Answers;
+  Array1<TSpeedButton*, kMaxAnswers> AnswerButtons;
 
   void CreateAnswerButtons();
   void StyleAnswerButton(TSpeedButton* button, int n);

@@ -167,15 +167,15 @@ void TForm2::FillGridHeaders() {
 }
 
 void TForm2::SpeedButton1Click(QObject*) {
-  // Ten slots only: with ten answers the click is ignored.
-  if (StringGrid1->RowCount() - 1 >= 10) return;
+  // With every slot taken the click is ignored.
+  if (AnswerCount(*this) >= kMaxAnswers) return;
   StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
   Form1->Answers[StringGrid1->RowCount() - 1].Votes = 0;
   Refresh();
 }
 
 void TForm2::SpeedButton2Click(QObject*) {
-  if (StringGrid1->RowCount() > 2) StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
+  if (AnswerCount(*this) > 1) StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
   Refresh();
 }
 
@@ -188,7 +188,7 @@ void TForm2::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool&) {
 void TForm2::StringGrid1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, TGridDrawState,
                                  QPainter& Canvas) {
   if (ARow >= 1 && ACol == 1)
-    Canvas.fillRect(Rect, ToQColor(StrToIntDef(StringGrid1->Cell(1, ARow), 255)));
+    Canvas.fillRect(Rect, ToQColor(AnswerColor(*this, ARow)));
 }
 
 void TForm2::StringGrid1SetEditText(QObject*, int, int, const QString&) { Refresh(); }
@@ -198,7 +198,7 @@ void TForm2::Edit1Change(QObject*) { Form1->Label1->SetCaption(Edit1->Text()); }
 void TForm2::Edit2Change(QObject*) { Refresh(); }
 
 void TForm2::Edit3Change(QObject*) {
-  Form1->Label1->SetFontSize(StrToIntDef(Trim(Edit5->Text()), 24));
+  Form1->Label1->SetFontSize(QuestionFontSize(*this));
   Refresh();
 }
 
@@ -213,6 +213,6 @@ void TForm2::SpeedButton3Click(QObject*) {
 }
 
 void TForm2::SpeedButton4Click(QObject*) {
-  for (int i = 1; i <= 10; ++i) Form1->Answers[i].Votes = 0;
+  for (int i = 1; i <= kMaxAnswers; ++i) Form1->Answers[i].Votes = 0;
   Refresh();
 }
