@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 using i64 = std::int64_t;
@@ -64,24 +65,86 @@ i64 DrawIndex(i64 n, const std::function<int(int)>& random) {
     if (v < limit) return v % n;
   }
 }
+
+using Table = std::array<TFootprint, kMaxMarks>;
+
+// Whether a footprint at (x, y) lies in the band and passes every slot's tests.
+bool Passes(const Table& table, i64 x, i64 y, i64 w, i64 h, const Bounds& b) {
+  if (x < b.minX || x > b.maxX || y < b.minY || y > b.maxY) return false;
+  bool hit = false;
+  for (const TFootprint& s : table)
+    SixTests(s, y, w, h, [&](Span r) { hit = hit || (r.lo <= x && x <= r.hi); });
+  return !hit;
+}
+
+// Appends the spans of row y that slot s rejects, held to the band's columns. One slot's spans
+// overlap or touch one another: merged here, they leave the row's sort one or two per slot
+// instead of seven, which a crowded band repeats for every marker.
+void AppendRejectedSpans(const TFootprint& s, i64 y, i64 w, i64 h, const Bounds& b,
+                         std::vector<Span>& rejected) {
+  if (y + h < s.Top || y > s.Bottom) return;  // no test can hold on this row
+  Span own[8];
+  int n = 0;
+  SixTests(s, y, w, h, [&](Span r) {
+    r.lo = std::max(r.lo, b.minX), r.hi = std::min(r.hi, b.maxX);
+    if (r.lo > r.hi) return;
+    int i = n++;
+    for (; i > 0 && own[i - 1].lo > r.lo; --i) own[i] = own[i - 1];
+    own[i] = r;
+  });
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && own[i].lo <= rejected.back().hi + 1)
+      rejected.back().hi = std::max(rejected.back().hi, own[i].hi);
+    else
+      rejected.push_back(own[i]);
+  }
+}
+
+struct FreeSpan {
+  i64 y;
+  Span x;
+};
+
+// Appends the free spans of row y: the band's columns that pass every slot, left to right.
+// `rejected` is scratch, kept by the caller so that a crowded band allocates it once.
+void AppendFreeSpans(const Table& table, i64 y, i64 w, i64 h, const Bounds& b,
+                     std::vector<Span>& rejected, std::vector<FreeSpan>& free) {
+  rejected.clear();
+  for (const TFootprint& s : table) AppendRejectedSpans(s, y, w, h, b, rejected);
+  std::sort(rejected.begin(), rejected.end(), [](Span a, Span c) { return a.lo < c.lo; });
+  i64 next = b.minX;  // first column not yet known to be rejected
+  for (const Span& r : rejected) {
+    if (r.lo > next) free.push_back({y, {next, r.lo - 1}});
+    next = std::max(next, r.hi + 1);
+  }
+  if (next <= b.maxX) free.push_back({y, {next, b.maxX}});
+}
+
+// One place drawn evenly among every column of the spans; none when they are empty.
+std::optional<QPoint> DrawAmongSpans(const std::vector<FreeSpan>& free,
+                                     const std::function<int(int)>& random) {
+  i64 total = 0;
+  for (const FreeSpan& f : free) total += f.x.hi - f.x.lo + 1;
+  if (total == 0) return std::nullopt;
+  i64 k = DrawIndex(total, random);
+  for (const FreeSpan& f : free) {
+    const i64 length = f.x.hi - f.x.lo + 1;
+    if (k < length) return QPoint(int(f.x.lo + k), int(f.y));
+    k -= length;
+  }
+  return std::nullopt;  // not reached: k < total
+}
 }  // namespace
 
 std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int h,
                                 const std::function<int(int)>& random) {
   const Bounds b = BandBounds(band, W, H, w, h);
-  std::array<TFootprint, kMaxMarks> table{};  // every slot (0, 0, 0, 0) until it is filled
+  Table table{};  // every slot (0, 0, 0, 0) until it is filled
   std::vector<QPoint> placed;
   const int wanted = std::min(count, kMaxMarks);
   if (wanted <= 0 || b.maxX < b.minX || b.maxY < b.minY || b.drawX < 1 || b.drawY < 1)
     return placed;
 
-  auto passes = [&](i64 x, i64 y) {
-    if (x < b.minX || x > b.maxX || y < b.minY || y > b.maxY) return false;
-    bool hit = false;
-    for (const TFootprint& s : table)
-      SixTests(s, y, w, h, [&](Span r) { hit = hit || (r.lo <= x && x <= r.hi); });
-    return !hit;
-  };
   auto accept = [&](i64 x, i64 y) {
     table[placed.size()] = {int(x), int(y), int(x + w), int(y + h)};
     placed.emplace_back(int(x), int(y));
@@ -92,7 +155,7 @@ std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int 
   while (int(placed.size()) < wanted && rejections < kRejectionRun) {
     const i64 x = random(b.drawX);
     const i64 y = random(b.drawY);
-    if (passes(x, y)) {
+    if (Passes(table, x, y, w, h, b)) {
       accept(x, y);
       rejections = 0;
     } else {
@@ -100,59 +163,16 @@ std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int 
     }
   }
 
-  // Crowded: list the passing positions row by row as free spans and draw uniformly among them,
+  // Crowded: list the passing positions row by row as free spans and draw evenly among them,
   // so accepted places stay uniform over what passes; stop when nothing passes.
-  std::vector<Span> rejected, free;
-  std::vector<i64> rowOfSpan;
+  std::vector<Span> rejected;
+  std::vector<FreeSpan> free;
   while (int(placed.size()) < wanted) {
     free.clear();
-    rowOfSpan.clear();
-    i64 total = 0;
-    for (i64 y = b.minY; y <= b.maxY; ++y) {
-      rejected.clear();
-      for (const TFootprint& s : table) {
-        if (y + h < s.Top || y > s.Bottom) continue;  // no test can hold on this row
-        // One slot's spans overlap or touch one another: merged here, they leave the row's sort
-        // one or two per slot instead of seven, which a crowded band repeats for every marker.
-        Span own[8];
-        int n = 0;
-        SixTests(s, y, w, h, [&](Span r) {
-          r.lo = std::max(r.lo, b.minX), r.hi = std::min(r.hi, b.maxX);
-          if (r.lo > r.hi) return;
-          int i = n++;
-          for (; i > 0 && own[i - 1].lo > r.lo; --i) own[i] = own[i - 1];
-          own[i] = r;
-        });
-        for (int i = 0; i < n; ++i) {
-          if (i > 0 && own[i].lo <= rejected.back().hi + 1)
-            rejected.back().hi = std::max(rejected.back().hi, own[i].hi);
-          else
-            rejected.push_back(own[i]);
-        }
-      }
-      std::sort(rejected.begin(), rejected.end(), [](Span a, Span c) { return a.lo < c.lo; });
-      i64 next = b.minX;  // first column not yet known to be rejected
-      auto addFree = [&](i64 lo, i64 hi) {
-        free.push_back({lo, hi});
-        rowOfSpan.push_back(y);
-        total += hi - lo + 1;
-      };
-      for (const Span& r : rejected) {
-        if (r.lo > next) addFree(next, r.lo - 1);
-        next = std::max(next, r.hi + 1);
-      }
-      if (next <= b.maxX) addFree(next, b.maxX);
-    }
-    if (total == 0) break;
-    i64 k = DrawIndex(total, random);
-    for (size_t i = 0; i < free.size(); ++i) {
-      const i64 length = free[i].hi - free[i].lo + 1;
-      if (k < length) {
-        accept(free[i].lo + k, rowOfSpan[i]);
-        break;
-      }
-      k -= length;
-    }
+    for (i64 y = b.minY; y <= b.maxY; ++y) AppendFreeSpans(table, y, w, h, b, rejected, free);
+    const std::optional<QPoint> at = DrawAmongSpans(free, random);
+    if (!at) break;
+    accept(at->x(), at->y());
   }
   return placed;
 }
