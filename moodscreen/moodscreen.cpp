@@ -4,8 +4,10 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "startup.h"
 
 int main(int argc, char* argv[]) {
+  if (!PrepareStart("moodscreen")) return 1;
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/moodscreen-icon.png")));
   Application.Initialize();

@@ -4,8 +4,10 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
+  if (!PrepareStart("vote")) return 1;
   // The program takes no arguments: Qt sees the program name only.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs each program under strace with a session bus and without one (no address, no bus socket in
+# the runtime folder, where Qt's D-Bus library would launch a bus daemon) and checks that it
+# starts no process: one execve (the program itself), no fork, and every clone a thread.
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+fail() { echo "FAIL: $*"; exit 1; }
+command -v strace >/dev/null || fail "strace is not installed"
+command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed"
+e2e_start_x 1024x768
+mkdir -p "$E2E_TMP/runtime"
+chmod 700 "$E2E_TMP/runtime"
+
+# Prints every process start in an strace log but the program's own.
+process_starts() {  # LOG
+  python3 - "$1" <<'PYEOF'
+import re, sys
+execs = 0
+for line in open(sys.argv[1], errors="replace"):
+    m = re.match(r"^\d+ +(.*)$", line.rstrip("\n"))
+    if not m:
+        continue
+    call = m.group(1)
+    if re.match(r"^(<\.\.\. )?execve", call):
+        if not call.startswith("<..."):
+            execs += 1
+            if execs > 1:
+                print("exec:", call[:300])
+    elif re.match(r"^(v?fork)\(", call):
+        print("fork:", call[:300])
+    elif re.match(r"^clone3?\(", call) and "CLONE_THREAD" not in call:
+        print("process:", call[:300])
+PYEOF
+}
+
+# Runs PROGRAM under strace with the given bus address ("" for none) until its window shows.
+traced() {  # PROGRAM WINDOW-REGEX BUS-ADDRESS LABEL
+  local log="$E2E_TMP/${4// /-}.strace" bus=(-u DBUS_SESSION_BUS_ADDRESS)
+  [ -n "$3" ] && bus=(DBUS_SESSION_BUS_ADDRESS="$3")
+  # LeakSanitizer cannot work under a tracer; the other tests look for leaks.
+  e2e_run env "${bus[@]}" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -e trace=process -o "$log" "$1"
+  e2e_wait_window "$2" >/dev/null || fail "$4: no window"
+  sleep 1.5  # Qt reaches for the bus (screen readers, the desktop theme) soon after start
+  pkill -TERM -P "$E2E_PROGRAM" || true
+  wait "$E2E_PROGRAM" || true
+  E2E_PROGRAM=
+  local found
+  found=$(process_starts "$log")
+  [ -z "$found" ] || { echo "$found"; fail "$4 started a process"; }
+  echo "$4: no process started ($(grep -c 'CLONE_THREAD' "$log" || true) threads)"
+}
+
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/runtime/test-bus" \
+  --print-address=3 3>"$E2E_TMP/bus-address" >/dev/null 2>&1 &
+bus=$!
+trap 'kill "$bus" 2>/dev/null || true; e2e_stop' EXIT
+for _ in $(seq 50); do [ -s "$E2E_TMP/bus-address" ] && break; sleep 0.1; done
+[ -s "$E2E_TMP/bus-address" ] || fail "the session bus did not start"
+address=$(head -n 1 "$E2E_TMP/bus-address")
+
+for program in vote moodscreen; do
+  window='Голосование'
+  [ $program = moodscreen ] && window='^Form1$'
+  traced "$build/$program/$program" "$window" "" "$program without a bus"
+  traced "$build/$program/$program" "$window" "$address" "$program with a bus"
+done
+kill "$bus"
+wait "$bus" || true
+echo "PASS"
