@@ -6,7 +6,8 @@
 //
 // Environment: BENCH_STARTS (start-up pairs, 15), BENCH_CLICK_BLOCKS (pairs of click blocks,
 // 8), BENCH_CLICKS (clicks for the memory figure, 100000), BENCH_SHOWINGS (showings for the
-// memory figure, 1000), BENCH_ONLY (start, click, scene or memory: run only that part).
+// memory figure, 1000), BENCH_ONLY (start, click, scene or memory: run only that part),
+// BENCH_VOTE and BENCH_MOODSCREEN (other builds of the programs, to compare them).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -39,6 +40,19 @@ using namespace std::chrono_literals;
 int EnvInt(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::max(1, std::atoi(value)) : fallback;
+}
+
+std::string ProgramPath(const char* variable, const char* built) {
+  const char* other = std::getenv(variable);
+  return other && *other ? other : built;
+}
+const std::string& Vote() {
+  static const std::string path = ProgramPath("BENCH_VOTE", BENCH_VOTE);
+  return path;
+}
+const std::string& Moodscreen() {
+  static const std::string path = ProgramPath("BENCH_MOODSCREEN", BENCH_MOODSCREEN);
+  return path;
 }
 
 bool Runs(const char* part) {
@@ -401,12 +415,12 @@ void StartRow(const char* what, const std::vector<double>& program,
 void StartParts(int pairs) {
   Server server = StartServer(1920, 1080);
   const StartFigures vote =
-      Starts(server, {BENCH_VOTE}, {BENCH_ANCHOR, "text", "Liberation Sans"}, pairs);
+      Starts(server, {Vote()}, {BENCH_ANCHOR, "text", "Liberation Sans"}, pairs);
   StartRow("vote start, exec to first frame, wall", vote.wall, vote.anchorWall, " ms", 1.10);
   StartRow("vote start, CPU", vote.cpu, vote.anchorCpu, " ms", 0);
   StartRow("vote peak RSS at first frame", vote.peak, vote.anchorPeak, " MiB", 0);
   const StartFigures mood =
-      Starts(server, {BENCH_MOODSCREEN}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, pairs);
+      Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, pairs);
   StartRow("moodscreen start, exec to first frame, wall", mood.wall, mood.anchorWall, " ms", 1.20);
   StartRow("moodscreen start, CPU", mood.cpu, mood.anchorCpu, " ms", 1.30);
   StartRow("moodscreen peak RSS at first frame", mood.peak, mood.anchorPeak, " MiB", 1.25);
@@ -425,7 +439,7 @@ Target AnswerButton(int width, int height) { return {width / 4, height - 53}; }
 void ClickParts(int blocks) {
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     Server server = StartServer(width, height);
-    Program vote = Launch(server, {BENCH_VOTE}, false);
+    Program vote = Launch(server, {Vote()}, false);
     const Window voteWindow = WaitWindow(server, vote);
     WaitFrames(vote, 1);
     {
@@ -489,7 +503,7 @@ struct Scene {
 
 Scene StartScene(const Server& server) {
   Scene scene;
-  scene.program = Launch(server, {BENCH_MOODSCREEN}, false);
+  scene.program = Launch(server, {Moodscreen()}, false);
   scene.entry = WaitWindow(server, scene.program);
   WaitFrames(scene.program, 1);
   WaitIdle(scene.program);
@@ -546,7 +560,7 @@ void SceneParts() {
 void MemoryParts(int clicks, int showings) {
   Server server = StartServer(1920, 1080);
   {
-    Program vote = Launch(server, {BENCH_VOTE}, false);
+    Program vote = Launch(server, {Vote()}, false);
     WaitWindow(server, vote);
     WaitFrames(vote, 1);
     WaitIdle(vote);

@@ -39,7 +39,13 @@ QString DrawableText(const QString& text);
 // cannot make every later keystroke lay out and carry tens of thousands of characters.
 constexpr int kMaxTypedChars = kMaxDrawnChars;
 
-// A font given by its character height in pixels.
+// The installed family that draws a family the windows name. The windows name the original's
+// faces ("MS Sans Serif", "Tahoma", "Arial", "Times New Roman"), which are not installed here;
+// asking for them sends fontconfig through its fallback search at every new font, and that
+// search ends in these same families. Other names pass through.
+QString InstalledFamily(const QString& family);
+
+// A font given by its character height in pixels, in the installed family for `family`.
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false,
                 bool underline = false);
 // The same font at `points`, brought into the drawable range.
