@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -178,6 +179,17 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setDefault(false);
   connect(this, &QPushButton::clicked, this, [this] { RunHandler(this, OnClick); });
+}
+
+// Qt's push button takes Return only as a default button, which this one is not: Return elsewhere
+// in the window presses nothing. A held key clicks once, as a held Space does.
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QPushButton::keyPressEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) click();
 }
 
 // ---- TPanel

@@ -90,12 +90,16 @@ class TSpeedButton : public QAbstractButton {
   QPixmap glyph_;
 };
 
-// A push button with a caption; neither default nor cancel.
+// A push button with a caption; neither default nor cancel. When it has the focus it answers
+// Return and Enter as it answers Space.
 class TBitBtn : public QPushButton {
   Q_OBJECT
  public:
   explicit TBitBtn(QWidget* parent);
   std::function<void()> OnClick;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A raised panel; its colour fills it.

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStyle>
 
+#include "accessible.h"
 #include "graphics.h"
 #include "handler.h"
 
@@ -31,7 +32,8 @@ void AlignChildren(QWidget* parent) {
   QWidget* client = nullptr;
   for (QObject* object : parent->children()) {
     auto* child = qobject_cast<QWidget*>(object);
-    if (!child || child->isWindow()) continue;
+    // A hidden control takes no room, so the others close up.
+    if (!child || child->isWindow() || !child->isVisibleTo(parent)) continue;
     switch (AlignOf(child)) {
       case TAlign::Top:
         child->setGeometry(0, top, width, child->height());
@@ -52,6 +54,7 @@ void AlignChildren(QWidget* parent) {
 }
 
 TForm::TForm() : QWidget(nullptr) {
+  InstallAccessibleInterfaces();  // a screen reader finds a frame or a dialog, not a filler
   setAttribute(Qt::WA_DeleteOnClose, false);
   SetColor(BtnFaceColor());
 }

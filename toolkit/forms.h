@@ -15,7 +15,7 @@ enum class TAlign { None, Top, Bottom, Client };
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 // Aligned children are placed in creation order: top ones downwards from the top, bottom ones
-// upwards from the bottom, a client one in what is left.
+// upwards from the bottom, a client one in what is left. Hidden ones take no room.
 void SetAlign(QWidget* control, TAlign align);
 TAlign AlignOf(const QWidget* control);
 void AlignChildren(QWidget* parent);

@@ -1,5 +1,6 @@
 #include "stringgrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "accessible.h"
 #include "graphics.h"
 #include "handler.h"
 
@@ -84,6 +86,7 @@ const QColor kLineColor(192, 192, 192);
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallAccessibleInterfaces();
   setFocusPolicy(Qt::StrongFocus);
   editor_ = new QLineEdit(viewport());
   editor_->setFrame(false);
@@ -150,6 +153,7 @@ void TStringGrid::SetOptions(bool gridLines, bool rangeSelect, bool editing) {
 void TStringGrid::StructureChanged() {
   UpdateScrollBars();
   viewport()->update();
+  AnnounceStructure();
   KeepCurrentInside();
   PlaceEditor();
 }
@@ -171,10 +175,25 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
 
 void TStringGrid::StoreText(QPoint cell, const QString& text) {
   if (cell.x() < 0 || cell.y() < 0) return;
+  const bool changed = Cell(cell.x(), cell.y()) != text;
   if (text.isEmpty())
     cells_.remove(Key(cell));
   else
     cells_.insert(Key(cell), text);
+  if (changed) AnnounceText(cell);
+}
+
+QString TStringGrid::SpokenText(int col, int row) const {
+  const QString text = Cell(col, row);
+  const auto handler = OnGetSpokenText;
+  if (!handler) return text;
+  QString spoken = text;
+  // A screen reader asks at any time: a failing handler leaves the plain text, and no error box.
+  try {
+    spoken = handler(col, row, text);
+  } catch (...) {
+  }
+  return spoken;
 }
 
 void TStringGrid::UpdateCell(QPoint cell) {
@@ -222,6 +241,11 @@ int TStringGrid::VisibleCols() const {
 int TStringGrid::VisibleRows() const {
   const qint64 free = viewport()->height() - qint64(fixedRows_) * RowPitch() + LineWidth();
   return int(std::clamp<qint64>(free / RowPitch(), 1, kMaxCount));
+}
+
+QPoint TStringGrid::CellAt(QPoint pos) const {
+  const QPoint cell(ColAtX(pos.x()), RowAtY(pos.y()));
+  return IsInside(cell) ? cell : QPoint(-1, -1);
 }
 
 QRect TStringGrid::CellRect(int col, int row) const {
@@ -327,6 +351,7 @@ void TStringGrid::PlaceCurrent(QPoint cell) {
   selectionEnd_ = cell;
   EnsureVisible(cell);
   viewport()->update();
+  AnnounceCurrent();
 }
 
 // After fewer rows or columns, or more fixed ones, the current cell moves to the nearest cell that
@@ -469,6 +494,13 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
   return QAbstractScrollArea::eventFilter(watched, event);
 }
 
+// Qt announces the widget's own focus once this returns; the cell that has it comes after, so that
+// a screen reader ends on the cell.
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  QMetaObject::invokeMethod(this, &TStringGrid::AnnounceCurrent, Qt::QueuedConnection);
+}
+
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
   FocusLeft(event->reason());
   QAbstractScrollArea::focusOutEvent(event);
@@ -536,6 +568,9 @@ void TStringGrid::OpenEditor() {
   // Typing stops at the edit limit, but a longer text set by program opens whole.
   editor_->setMaxLength(static_cast<int>(std::max<qsizetype>(kMaxTypedChars, textBeforeEdit_.size())));
   editor_->setText(textBeforeEdit_);
+  // The editor is spoken as its column's heading, or as the grid where there is none.
+  QString heading = fixedRows_ > 0 ? SpokenText(current_.x(), 0) : QString();
+  editor_->setAccessibleName(heading.isEmpty() ? accessibleName() : heading);
   editorOpen_ = true;
   PlaceEditor();
   editor_->show();
@@ -575,6 +610,36 @@ void TStringGrid::EditorTextEdited(const QString& text) {
 void TStringGrid::RaiseSetEditText(QPoint cell, const QString& value) {
   const auto handler = OnSetEditText;
   if (handler) RunHandler(this, [&] { handler(cell.x(), cell.y(), value); });
+}
+
+// ---- Screen readers
+// Qt passes these on only while a screen reader listens (or a test's handler does); they cost a
+// lookup otherwise.
+
+void TStringGrid::AnnounceCurrent() {
+  const int index = GridCellIndex(this, current_);
+  if (index < 0) return;
+  if (hasFocus()) {
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+  }
+  QAccessibleEvent selection(this, QAccessible::Selection);
+  selection.setChild(index);
+  QAccessible::updateAccessibility(&selection);
+}
+
+void TStringGrid::AnnounceText(QPoint cell) {
+  const int index = GridCellIndex(this, cell);
+  if (index < 0) return;
+  QAccessibleEvent changed(this, QAccessible::NameChanged);
+  changed.setChild(index);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void TStringGrid::AnnounceStructure() {
+  QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&changed);
 }
 
 // ---- Painting

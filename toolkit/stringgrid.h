@@ -42,6 +42,7 @@ class TStringGrid : public QAbstractScrollArea {
   void SetDefaultColWidth(int width);
   void SetDefaultRowHeight(int height);
   void SetOptions(bool gridLines, bool rangeSelect, bool editing);
+  bool Editing() const { return editing_; }
 
   // Texts are kept by (col, row) for any non-negative pair, inside the counts or not.
   QString Cell(int col, int row) const;
@@ -60,6 +61,13 @@ class TStringGrid : public QAbstractScrollArea {
 
   // In viewport coordinates, without the grid line; empty for a cell that is not shown.
   QRect CellRect(int col, int row) const;
+  // The cell under a point of the viewport, header cells included; (-1, -1) where there is none.
+  QPoint CellAt(QPoint pos) const;
+
+  // What a screen reader says for a cell: OnGetSpokenText's answer, else the cell's text.
+  QString SpokenText(int col, int row) const;
+  // For a cell whose look tells more than its text (a colour swatch over a number).
+  std::function<QString(int ACol, int ARow, const QString& text)> OnGetSpokenText;
 
   bool EditorOpen() const { return editorOpen_; }
   QLineEdit* Editor() const { return editor_; }
@@ -85,6 +93,7 @@ class TStringGrid : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -129,6 +138,11 @@ class TStringGrid : public QAbstractScrollArea {
   void PlaceEditor();
   void EditorTextEdited(const QString& text);
   void RaiseSetEditText(QPoint cell, const QString& value);
+
+  // Screen readers: the current cell, a cell's new text, a new shape.
+  void AnnounceCurrent();
+  void AnnounceText(QPoint cell);
+  void AnnounceStructure();
 
   // Painting.
   TGridDrawState DrawState(QPoint cell) const;

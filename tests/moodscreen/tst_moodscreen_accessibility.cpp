@@ -36,6 +36,12 @@ class TestMoodscreenAccessibility : public QObject {
              QString("Безразлично"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Form2->TopMarks[1])->text(QAccessible::Name),
              QString("Голос: понравилось"));
+    // Both windows are frames to a screen reader, named by their titles.
+    for (TForm* form : std::initializer_list<TForm*>{Form1, Form2}) {
+      QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+      QCOMPARE(window->role(), QAccessible::Window);
+      QCOMPARE(window->text(QAccessible::Name), form->Caption());
+    }
   }
 };
 

@@ -1,0 +1,55 @@
+#pragma once
+// Listens as a screen reader does. Qt passes accessibility events on only while one is active,
+// and the offscreen platform has none; the listener switches Qt's accessibility on the way Qt's
+// own tests do and hears every event until it goes.
+#include <QAccessible>
+#include <QList>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+struct Heard {
+  QAccessible::Event type;
+  QObject* object;
+  int child;
+  QString name;  // what the announced object or cell said at that moment
+};
+
+class ScreenReader {
+ public:
+  ScreenReader() {
+    Heard_().clear();
+    QAccessible::installUpdateHandler(&ScreenReader::Listen);
+    if (QPlatformAccessibility* platform = Platform()) platform->setActive(true);
+  }
+  ~ScreenReader() {
+    if (QPlatformAccessibility* platform = Platform()) platform->setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+  }
+  ScreenReader(const ScreenReader&) = delete;
+  ScreenReader& operator=(const ScreenReader&) = delete;
+
+  void Clear() { Heard_().clear(); }
+  // Events of one kind about `object` (or about anything, for null), in order.
+  QList<Heard> Of(QAccessible::Event type, const QObject* object = nullptr) const {
+    QList<Heard> found;
+    for (const Heard& h : Heard_())
+      if (h.type == type && (!object || h.object == object)) found << h;
+    return found;
+  }
+
+ private:
+  static QPlatformAccessibility* Platform() {
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    return integration ? integration->accessibility() : nullptr;
+  }
+  static QList<Heard>& Heard_() {
+    static QList<Heard> heard;
+    return heard;
+  }
+  static void Listen(QAccessibleEvent* event) {
+    QString name;
+    if (QAccessibleInterface* face = event->accessibleInterface()) name = face->text(QAccessible::Name);
+    Heard_() << Heard{event->type(), event->object(), event->child(), name};
+  }
+};
