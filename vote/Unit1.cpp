@@ -1,10 +1,16 @@
 #include "Unit1.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QScreen>
+#include <QShortcut>
 #include <algorithm>
+#include <functional>
 
 #include "Unit2.h"
 #include "Unit3.h"
 #include "dialogs.h"
+#include "handler.h"
 #include "sysutils.h"
 
 TForm1* Form1 = nullptr;
@@ -12,6 +18,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() {
   AnswerButtons.Fill(nullptr);
   DefineControls();
+  DefineKeys();
 }
 
 void TForm1::DefineControls() {
@@ -38,6 +45,9 @@ void TForm1::DefineControls() {
   SpeedButton3->SetCaption(QStringLiteral("?"));
   SpeedButton3->SetButtonFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
   SpeedButton3->setAccessibleDescription(QStringLiteral("Настройки"));
+  SpeedButton3->setToolTip(QStringLiteral("Настройки (%1)")
+                               .arg(QKeySequence(Qt::CTRL | Qt::Key_Comma)
+                                        .toString(QKeySequence::NativeText)));
   SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
 
   Chart1 = new TChart(this);
@@ -95,6 +105,10 @@ void TForm1::CreateAnswerButtons() {
     button->Tag = n;
     button->SetCaption(IntToStr(n));
     StyleAnswerButton(button, n);
+    // Button 10 answers to the 0 key, the others to their own digit.
+    const QString key = QStringLiteral("Голос: клавиша %1").arg(n % 10);
+    button->setToolTip(key);
+    button->setAccessibleDescription(key);
   }
 }
 
@@ -155,8 +169,11 @@ void TForm1::SpeakCounts() {
 
 void TForm1::SpeedButton1Click(QObject* Sender) {
   const int tag = static_cast<TSpeedButton*>(Sender)->Tag;
+  const int before = Answers[tag].Votes;
   // Counts are 32-bit: a vote on the largest count keeps it there instead of overflowing.
-  Answers[tag].Votes = SaturatingIncrement(Answers[tag].Votes);
+  Answers[tag].Votes = SaturatingIncrement(before);
+  countedVotes_.push_back({tag, before});
+  if (countedVotes_.size() > kMaxVotesToTakeBack) countedVotes_.pop_front();
   RebuildChart();
 }
 
@@ -168,10 +185,78 @@ void TForm1::Chart1ClickSeries(TChart*, TBarSeries*, int ValueIndex, Qt::MouseBu
   Form3->Edit1->SetText(IntToStr(Answers[slot].Votes));
   Form3->SetCaption(QStringLiteral("правка значения: \"") + Answers[slot].Caption + u'"');
   Form3->ShowModal();
-  if (Form3->ModalResult() == mrOk) Answers[slot].Votes = StrToIntDef(Form3->Edit1->Text(), 0);
+  if (Form3->ModalResult() == mrOk) {
+    Answers[slot].Votes = StrToIntDef(Form3->Edit1->Text(), 0);
+    ForgetVotes();
+  }
   RebuildChart();
 }
 
 void TForm1::FormClose(QObject*, TCloseAction& Action) {
   if (MessageDlgYesNo(QStringLiteral("Закрыть программу?")) != mrYes) Action = TCloseAction::None;
 }
+
+// ---- Keys
+
+void TForm1::DefineKeys() {
+  // A held key counts once, as a held mouse button does.
+  auto bind = [this](QKeySequence keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, [this, action] { RunHandler(this, action); });
+    return shortcut;
+  };
+  // The keypad's digits come as the same keys with the keypad flag, which Qt also tries without.
+  static_assert(kMaxAnswers == 10, "one digit key per answer");
+  for (int n = 1; n <= kMaxAnswers; ++n)
+    bind(QKeySequence(Qt::Key_0 + n % 10), [this, n] { AnswerKeyPress(n); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { TakeBackVote(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyChart(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { SpeedButton3Click(SpeedButton3); });
+  bind(QKeySequence(Qt::Key_F11), [this] { TogglePresentation(); });
+  leavePresentation_ = bind(QKeySequence(Qt::Key_Escape), [this] {
+    if (presenting_) TogglePresentation();
+  });
+  leavePresentation_->setEnabled(false);
+}
+
+void TForm1::AnswerKeyPress(int slot) {
+  if (!Form2 || slot < 1 || slot > AnswerCount(*Form2)) return;
+  SpeedButton1Click(AnswerButtons[slot]);
+}
+
+void TForm1::TakeBackVote() {
+  if (countedVotes_.empty()) return;
+  const CountedVote last = countedVotes_.back();
+  countedVotes_.pop_back();
+  Answers[last.slot].Votes = last.before;
+  RebuildChart();
+}
+
+void TForm1::ForgetVotes() { countedVotes_.clear(); }
+
+void TForm1::TogglePresentation() {
+  if (!presenting_) {
+    geometryBeforePresenting_ = geometry();
+    stateBeforePresenting_ = windowState();
+    presenting_ = true;
+    SpeedButton3->hide();
+    Panel1->hide();
+    AlignChildren(this);
+    // Where no window manager honours the full-screen state, the geometry still covers it.
+    if (QScreen* target = screen()) setGeometry(target->geometry());
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+  } else {
+    presenting_ = false;
+    SpeedButton3->show();
+    Panel1->show();
+    setWindowState(stateBeforePresenting_);
+    setGeometry(geometryBeforePresenting_);
+    AlignChildren(this);
+    ArrangeAnswerButtons();
+  }
+  leavePresentation_->setEnabled(presenting_);
+}
+
+void TForm1::CopyChart() { QApplication::clipboard()->setImage(Chart1->grab().toImage()); }

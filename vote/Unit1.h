@@ -2,7 +2,9 @@
 // The tally window: the question, the results chart and one big button per answer. It keeps the
 // counts and the caption copies; captions, colours and display options it reads from the
 // settings window at every use and never stores.
+#include <QRect>
 #include <QString>
+#include <deque>
 
 #include "answertable.h"
 #include "array1.h"
@@ -14,6 +16,8 @@ struct ButtType {
   int Votes = 0;
   QString Caption;
 };
+
+class QShortcut;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -42,9 +46,38 @@ class TForm1 : public TForm {
   void Chart1ClickSeries(TChart* Sender, TBarSeries* Series, int ValueIndex, Qt::MouseButton Button,
                          Qt::KeyboardModifiers Shift, int X, int Y);
 
+  // The operator's keys (the answer buttons themselves take no focus). A digit counts a vote for
+  // a shown answer through the click handler; an idle slot's digit does nothing.
+  void AnswerKeyPress(int slot);
+  // Takes back the last vote counted by a click or a key, one per call, restoring the count it
+  // changed; a vote that stayed at the limit takes nothing back.
+  void TakeBackVote();
+  // A correction, a reset, "+" and "-" leave nothing to take back.
+  void ForgetVotes();
+  // The presentation view: full screen, the question and the chart only. Toggling again brings
+  // back the earlier geometry and the controls.
+  void TogglePresentation();
+  bool Presenting() const { return presenting_; }
+  // The chart as drawn, as an image on the clipboard.
+  void CopyChart();
+
  private:
   void DefineControls();
+  void DefineKeys();
   void SpeakCounts();
+
+  struct CountedVote {
+    int slot;
+    int before;
+  };
+  // Bounded so that a long vote's history stays small; the oldest votes go first.
+  static constexpr size_t kMaxVotesToTakeBack = 100'000;
+  std::deque<CountedVote> countedVotes_;
+
+  bool presenting_ = false;
+  QRect geometryBeforePresenting_;
+  Qt::WindowStates stateBeforePresenting_;
+  QShortcut* leavePresentation_ = nullptr;
 };
 
 extern TForm1* Form1;

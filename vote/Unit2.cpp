@@ -1,8 +1,13 @@
 #include "Unit2.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <functional>
 
 #include "Unit1.h"
+#include "colorname.h"
+#include "handler.h"
 #include "sysutils.h"
 
 TForm2* Form2 = nullptr;
@@ -41,7 +46,10 @@ TSpeedButton* RowButton(QWidget* parent, const char* name, const QString& captio
 }
 }  // namespace
 
-TForm2::TForm2() { DefineControls(); }
+TForm2::TForm2() {
+  DefineControls();
+  DefineKeys();
+}
 
 void TForm2::DefineControls() {
   SetBorderStyle(TBorderStyle::ToolWindow);
@@ -73,6 +81,9 @@ void TForm2::DefineControls() {
   };
   StringGrid1->OnSetEditText = [this](int col, int row, const QString& value) {
     StringGrid1SetEditText(StringGrid1, col, row, value);
+  };
+  StringGrid1->OnGetSpokenText = [this](int col, int row, const QString& text) {
+    return SpokenCell(col, row, text);
   };
 
   SpeedButton1 = RowButton(this, "SpeedButton1", QStringLiteral("+"), 24);
@@ -145,6 +156,47 @@ void TForm2::DefineControls() {
   setTabOrder(Edit5, CheckBox1);
 }
 
+void TForm2::DefineKeys() {
+  auto bind = [this](TSpeedButton* button, const QString& what, QList<QKeySequence> keys) {
+    for (const QKeySequence& key : keys) {
+      auto* shortcut = new QShortcut(key, this);
+      shortcut->setContext(Qt::WindowShortcut);
+      shortcut->setAutoRepeat(false);
+      // The button's own click, so that the key does what the mouse does.
+      connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
+    button->setToolTip(what + QStringLiteral(" (") +
+                       keys.front().toString(QKeySequence::NativeText) + u')');
+  };
+  // "+" with or without Shift, on the main row or the keypad.
+  bind(SpeedButton1, QStringLiteral("Добавить ответ"),
+       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  bind(SpeedButton2, QStringLiteral("Убрать последний ответ"),
+       {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  bind(SpeedButton3, QStringLiteral("Цвет вопроса"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  bind(SpeedButton4, QStringLiteral("Обнулить все голоса"),
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});
+}
+
+// Esc closes the window as its close box does (the grid's editor takes Esc first); the tally
+// window is in front again, also where no window manager would give it the keyboard.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    if (!isVisible() && Form1) Form1->activateWindow();
+    return;
+  }
+  TForm::keyPressEvent(event);
+}
+
+// A colour cell is a swatch over a number: it is said by the colour drawn, then the number.
+QString TForm2::SpokenCell(int ACol, int ARow, const QString& text) const {
+  if (ARow < 1 || ACol != 1) return text;
+  const QString color = ColorName(AnswerColor(*this, ARow));
+  return text.isEmpty() ? color : color + QStringLiteral(", ") + text;
+}
+
 void TForm2::Refresh() {
   Form1->ArrangeAnswerButtons();
   Form1->RebuildChart();
@@ -167,6 +219,7 @@ void TForm2::FillGridHeaders() {
 }
 
 void TForm2::SpeedButton1Click(QObject*) {
+  Form1->ForgetVotes();
   // With every slot taken the click is ignored.
   if (AnswerCount(*this) >= kMaxAnswers) return;
   StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
@@ -176,6 +229,7 @@ void TForm2::SpeedButton1Click(QObject*) {
 
 void TForm2::SpeedButton2Click(QObject*) {
   if (AnswerCount(*this) > 1) StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
+  Form1->ForgetVotes();
   Refresh();
 }
 
@@ -214,5 +268,6 @@ void TForm2::SpeedButton3Click(QObject*) {
 
 void TForm2::SpeedButton4Click(QObject*) {
   for (int i = 1; i <= kMaxAnswers; ++i) Form1->Answers[i].Votes = 0;
+  Form1->ForgetVotes();
   Refresh();
 }

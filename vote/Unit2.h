@@ -52,8 +52,14 @@ class TForm2 : public TForm {
   void SpeedButton3Click(QObject* Sender);
   void SpeedButton4Click(QObject* Sender);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void DefineControls();
+  // Keys for the controls that take no focus, each named in its control's tooltip.
+  void DefineKeys();
+  QString SpokenCell(int ACol, int ARow, const QString& text) const;
   // ArrangeAnswerButtons, then RebuildChart, of the tally window.
   void Refresh();
 };

@@ -1,5 +1,7 @@
 #include "Unit3.h"
 
+#include <QKeyEvent>
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() { DefineControls(); }
@@ -26,3 +28,12 @@ void TForm3::DefineControls() {
 }
 
 void TForm3::BitBtn1Click(QObject*) { SetModalResult(mrOk); }
+
+// Esc closes the dialog as its close box does: without OK, so the count stays.
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  TForm::keyPressEvent(event);
+}

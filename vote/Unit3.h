@@ -12,6 +12,9 @@ class TForm3 : public TForm {
   TEdit* Edit1;
   void BitBtn1Click(QObject* Sender);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void DefineControls();
 };

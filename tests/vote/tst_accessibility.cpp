@@ -1,7 +1,9 @@
-// What a screen reader finds in the tally console's windows: a name for every control, and the
-// answers spoken with their counts.
+// What a screen reader finds in the tally console's windows: a name for every control, the
+// answers spoken with their counts, the answer grid as a table, the windows as frames and dialogs.
 #include <QAccessible>
 
+#include "colorname.h"
+#include "screenreader.h"
 #include "vote_fixture.h"
 
 using namespace votetest;
@@ -46,6 +48,101 @@ class TestAccessibility : public QObject {
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Form1->Chart1);
     QCOMPARE(chart->text(QAccessible::Name), QString("Результаты голосования"));
     QCOMPARE(chart->text(QAccessible::Description), QString("Нет, голосов: 0; Да, голосов: 2"));
+  }
+
+  void windowsAreAFrameAndTwoDialogsWithTheirTitles() {
+    auto face = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+    QCOMPARE(face(Form1)->role(), QAccessible::Window);
+    QCOMPARE(face(Form1)->text(QAccessible::Name), QString("Голосование по вопросу:"));
+    QCOMPARE(face(Form2)->role(), QAccessible::Dialog);
+    QCOMPARE(face(Form2)->text(QAccessible::Name), QString("Настройки"));
+    QCOMPARE(face(Form3)->role(), QAccessible::Dialog);
+    QCOMPARE(face(Form3)->text(QAccessible::Name), QString("правка значения"));
+  }
+
+  // The answer grid read back as a screen reader reads it: a table of the answers under its
+  // headings, each colour said by its name and its number, the current cell followed.
+  void theAnswerGridIsATable() {
+    ScreenReader reader;
+    QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->StringGrid1->SetCell(1, 2, "");
+    Form2->StringGrid1->SetCell(1, 2, "16711680");
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Form2->StringGrid1);
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QCOMPARE(grid->text(QAccessible::Name), QString("Кнопки"));
+    QAccessibleTableInterface* table = grid->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 2);
+    QCOMPARE(table->columnDescription(0), QString("Надпись на кнопке"));
+    QCOMPARE(table->columnDescription(1), QString("Цвет графика"));
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QString("Нет"));
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QString("красный, 255"));
+    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QString("Да"));
+    QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QString("синий, 16711680"));
+    QCOMPARE(table->cellAt(1, 1)->tableCellInterface()->columnHeaderCells().front()->text(
+                 QAccessible::Name),
+             QString("Цвет графика"));
+
+    // "+" brings a row whose empty colour cell draws red.
+    reader.Clear();
+    QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);
+    QVERIFY(!reader.Of(QAccessible::TableModelChanged, Form2->StringGrid1).isEmpty());
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Name), QString("красный"));
+    QCOMPARE(table->cellAt(2, 0)->text(QAccessible::Name), QString());
+
+    // The current cell, and its move by a key.
+    Form2->StringGrid1->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->focusChild(), table->cellAt(0, 0));
+    QVERIFY(table->cellAt(0, 0)->state().focused);
+    reader.Clear();
+    QTest::keyClick(Form2->StringGrid1, Qt::Key_Down);
+    const auto focus = reader.Of(QAccessible::Focus, Form2->StringGrid1);
+    QCOMPARE(focus.size(), 1);
+    QCOMPARE(focus.front().name, QString("Да"));
+    QCOMPARE(grid->focusChild(), table->cellAt(1, 0));
+
+    // A colour picked in the dialog changes what the cell says, and that is announced.
+    reader.Clear();
+    {
+      ModalAnswer pick(PickColor(QColor(0, 128, 0)));
+      QTest::keyClick(Form2->StringGrid1, Qt::Key_Right);
+      QVERIFY(pick.opened);
+    }
+    const auto renamed = reader.Of(QAccessible::NameChanged, Form2->StringGrid1);
+    QVERIFY(!renamed.isEmpty());
+    QCOMPARE(renamed.back().name, QString("тёмно-зелёный, 32768"));
+    QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QString("тёмно-зелёный, 32768"));
+  }
+
+  void colorNames_data() {
+    QTest::addColumn<int>("color");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("clRed") << int(clRed) << "красный";
+    QTest::newRow("the start orange") << 33023 << "оранжевый";
+    QTest::newRow("clYellow") << int(clYellow) << "жёлтый";
+    QTest::newRow("clLime") << int(clLime) << "зелёный";
+    QTest::newRow("clGreen") << int(clGreen) << "тёмно-зелёный";
+    QTest::newRow("clBlue") << int(clBlue) << "синий";
+    QTest::newRow("clNavy") << int(clNavy) << "тёмно-синий";
+    QTest::newRow("clMoneyGreen") << int(clMoneyGreen) << "светло-зелёный";
+    QTest::newRow("clBlack") << int(clBlack) << "чёрный";
+    QTest::newRow("clWhite") << int(clWhite) << "белый";
+    QTest::newRow("grey") << 0x808080 << "серый";
+    QTest::newRow("cyan") << 0xFFFF00 << "голубой";
+    QTest::newRow("magenta") << 0xFF00FF << "пурпурный";
+    QTest::newRow("violet") << 0xFF0080 << "фиолетовый";
+    QTest::newRow("brown") << 0x004080 << "коричневый";
+    QTest::newRow("pink") << 0xC0C0FF << "светло-красный";
+    QTest::newRow("out of range draws its low 24 bits") << -1 << "белый";
+  }
+  void colorNames() {
+    QFETCH(int, color);
+    QFETCH(QString, name);
+    QCOMPARE(ColorName(color), name);
   }
 };
 

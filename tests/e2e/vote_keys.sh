@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts the built tally console under a bare Xvfb (no window manager) and runs a vote from the
+# keyboard: three presses of "2" make the orange "Да" bar grow, Ctrl+Z takes one back, F11 shows
+# the chart on the whole screen and Esc brings the window back where it was.
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+e2e_start_x 1024x768
+e2e_run "$build/vote/vote"
+window=$(e2e_wait_window 'Голосование')
+sleep 0.5
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT of the client area
+before_geometry="$X $Y $WIDTH $HEIGHT"
+
+# Orange pixels (the "Да" bar and its legend box) in a rectangle of the screen.
+orange_pixels() {  # FILE GEOMETRY
+  convert "$1" -crop "$2" +repage -fuzz 12% \
+    -fill black +opaque 'rgb(255,128,0)' -fill white -opaque 'rgb(255,128,0)' \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+chart_area="${WIDTH}x$((HEIGHT - 110))+${X}+${Y}"
+
+e2e_screenshot "$E2E_TMP/before.png"
+before=$(orange_pixels "$E2E_TMP/before.png" "$chart_area")
+xdotool key 2 KP_2 2
+sleep 0.5
+e2e_screenshot "$E2E_TMP/three.png"
+three=$(orange_pixels "$E2E_TMP/three.png" "$chart_area")
+xdotool key ctrl+z
+sleep 0.5
+e2e_screenshot "$E2E_TMP/two.png"
+two=$(orange_pixels "$E2E_TMP/two.png" "$chart_area")
+echo "orange pixels: before $before, after three votes $three, after one taken back $two"
+fail=0
+if [ "$three" -le $((before + 2000)) ]; then echo "FAIL: the bar did not grow"; fail=1; fi
+# The axis follows the largest count, so the bar stays as tall after the vote is taken back: the
+# change shows in its mark and the axis instead.
+if [ "$two" -le $((before + 2000)) ]; then echo "FAIL: the bar went away"; fail=1; fi
+changed=$(compare -metric AE -crop "$chart_area" "$E2E_TMP/three.png" "$E2E_TMP/two.png" null: 2>&1 || true)
+if [ "${changed%% *}" = "0" ]; then echo "FAIL: Ctrl+Z changed nothing"; fail=1; fi
+
+xdotool key F11
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+e2e_screenshot "$E2E_TMP/presentation.png"
+echo "presentation: $X $Y $WIDTH $HEIGHT"
+if [ "$X $Y $WIDTH $HEIGHT" != "0 0 1024 768" ]; then
+  echo "FAIL: the presentation does not cover the screen"; fail=1
+fi
+# The answer panel is gone: the bar reaches below where the panel was.
+low=$(orange_pixels "$E2E_TMP/presentation.png" "1024x100+0+660")
+if [ "$low" -le 1000 ]; then echo "FAIL: the chart does not reach the bottom ($low)"; fail=1; fi
+
+xdotool key Escape
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+e2e_screenshot "$E2E_TMP/after.png"
+echo "back: $X $Y $WIDTH $HEIGHT (was $before_geometry)"
+if [ "$X $Y $WIDTH $HEIGHT" != "$before_geometry" ]; then
+  echo "FAIL: the window did not come back to its place"; fail=1
+fi
+if [ -n "${E2E_SHOTS:-}" ]; then
+  cp "$E2E_TMP/before.png" "$E2E_TMP/three.png" "$E2E_TMP/two.png" "$E2E_TMP/presentation.png" \
+    "$E2E_TMP/after.png" "$E2E_SHOTS/"
+fi
+[ "$fail" -eq 0 ] || exit 1
+echo "PASS"

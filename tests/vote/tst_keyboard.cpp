@@ -1,0 +1,472 @@
+// The tally console without a mouse: keys into the real windows count votes, take them back,
+// present the chart, copy it and open the settings; the settings window and the dialogs answer
+// Tab, Return, F2 and Esc.
+#include <QClipboard>
+
+#include "vote_fixture.h"
+
+#include "handler.h"
+#include "sysutils.h"
+
+using namespace votetest;
+
+namespace {
+bool Activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
+void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  QTest::keyClick(target && target->window() == window ? target : window, key, modifiers);
+}
+
+QList<int> Counts() {
+  QList<int> counts;
+  for (int i = 1; i <= 10; ++i) counts << Form1->Answers[i].Votes;
+  return counts;
+}
+
+void SetAnswers(int n) {
+  while (AnswerCount() < n) QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);
+  while (AnswerCount() > n) QTest::mouseClick(Form2->SpeedButton2, Qt::LeftButton);
+}
+
+// Opens the correction dialog on bar `index` with a real press and hands it to `answer`.
+bool Correct(int index, std::function<void(QWidget*)> answer) {
+  ModalAnswer modal(std::move(answer));
+  QTest::mousePress(Form1->Chart1, Qt::LeftButton, {}, BarCentre(index));
+  QTest::mouseRelease(Form1->Chart1, Qt::LeftButton, {}, BarCentre(index));
+  return modal.opened;
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+}  // namespace
+
+class TestKeyboard : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    StartVote();
+    QVERIFY(Activate(Form1));
+  }
+  void cleanup() { StopVote(); }
+
+  // ---- Tally window
+
+  void digitKeysCountForShownAnswersOnly_data() {
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("slot");  // 0: nothing counts
+    QTest::newRow("1 counts for answer 1") << 2 << int(Qt::Key_1) << false << 1;
+    QTest::newRow("2 counts for answer 2") << 2 << int(Qt::Key_2) << false << 2;
+    QTest::newRow("keypad 2 counts for answer 2") << 2 << int(Qt::Key_2) << true << 2;
+    QTest::newRow("3 with two answers does nothing") << 2 << int(Qt::Key_3) << false << 0;
+    QTest::newRow("0 with two answers does nothing") << 2 << int(Qt::Key_0) << false << 0;
+    QTest::newRow("9 with nine answers counts") << 9 << int(Qt::Key_9) << false << 9;
+    QTest::newRow("0 with nine answers does nothing") << 9 << int(Qt::Key_0) << false << 0;
+    QTest::newRow("0 counts for answer 10") << 10 << int(Qt::Key_0) << false << 10;
+    QTest::newRow("keypad 0 counts for answer 10") << 10 << int(Qt::Key_0) << true << 10;
+    QTest::newRow("keypad 5 with one answer does nothing") << 1 << int(Qt::Key_5) << true << 0;
+  }
+  void digitKeysCountForShownAnswersOnly() {
+    QFETCH(int, answers);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, slot);
+    SetAnswers(answers);
+    for (int i = 1; i <= 10; ++i) Form1->Answers[i].Votes = 3;  // idle slots' counts too
+    Form1->RebuildChart();
+    QPointer<TBarSeries> before = OnlySeries();
+    QList<QRect> places;
+    for (int i = 1; i <= 10; ++i) places << Form1->AnswerButtons[i]->geometry();
+
+    QTest::keyClick(Form1, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QList<int> expected(10, 3);
+    if (slot) expected[slot - 1] = 4;
+    QCOMPARE(Counts(), expected);
+    QCOMPARE(before.isNull(), slot != 0);  // a counted vote rebuilds the chart
+    if (slot) QCOMPARE(OnlySeries()->Value(slot - 1), 4.0);
+    for (int i = 1; i <= 10; ++i) QCOMPARE(Form1->AnswerButtons[i]->geometry(), places[i - 1]);
+  }
+
+  void aDigitOnTheLargestCountKeepsItThere() {
+    Form1->Answers[2].Votes = 2147483647;
+    QTest::keyClick(Form1, Qt::Key_2);
+    QCOMPARE(Form1->Answers[2].Votes, 2147483647);
+    QCOMPARE(OnlySeries()->Label(1), QString("Да: 2147483647"));
+  }
+
+  void ctrlZTakesBackVotesOneByOne() {
+    QTest::keyClick(Form1, Qt::Key_2);
+    QTest::mouseClick(Form1->AnswerButtons[2], Qt::LeftButton);
+    QTest::keyClick(Form1, Qt::Key_1, Qt::KeypadModifier);
+    QCOMPARE(Counts().mid(0, 2), QList<int>({1, 2}));
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Counts().mid(0, 2), QList<int>({0, 2}));
+    QCOMPARE(OnlySeries()->Label(0), QString("Нет: 0"));
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);  // a click is taken back too
+    QCOMPARE(Counts().mid(0, 2), QList<int>({0, 1}));
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);  // nothing left: nothing happens
+    QCOMPARE(Counts(), QList<int>(10, 0));
+  }
+
+  void aVoteThatStayedAtTheLimitTakesNothingBack() {
+    Form1->Answers[1].Votes = 2147483646;
+    QTest::keyClick(Form1, Qt::Key_1);  // to the limit
+    QTest::keyClick(Form1, Qt::Key_1);  // stays there
+    QCOMPARE(Form1->Answers[1].Votes, 2147483647);
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Answers[1].Votes, 2147483647);
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Answers[1].Votes, 2147483646);
+  }
+
+  void aCorrectionLeavesNothingToTakeBack() {
+    QTest::keyClick(Form1, Qt::Key_2);
+    QTest::keyClick(Form1, Qt::Key_2);
+    QVERIFY(Correct(1, [](QWidget*) {
+      Form3->Edit1->SetText("5");
+      QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
+    }));
+    QCOMPARE(Form1->Answers[2].Votes, 5);
+    QVERIFY(Activate(Form1));
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Answers[2].Votes, 5);
+  }
+
+  // Closing the dialog without OK corrects nothing, so the votes before it can still go.
+  void aDialogClosedWithoutOkKeepsWhatCanBeTakenBack() {
+    QTest::keyClick(Form1, Qt::Key_2);
+    QVERIFY(Correct(1, [](QWidget*) { QTest::keyClick(Form3, Qt::Key_Escape); }));
+    QVERIFY(Activate(Form1));
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Answers[2].Votes, 0);
+  }
+
+  void settingsChangesLeaveNothingToTakeBack_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<int>>("after");  // counts of slots 1 to 3
+    QTest::newRow("reset") << int(Qt::Key_Delete) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                           << QList<int>{0, 0, 0};
+    QTest::newRow("plus") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << QList<int>{1, 2, 0};
+    QTest::newRow("minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << QList<int>{1, 2, 0};
+  }
+  void settingsChangesLeaveNothingToTakeBack() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QList<int>, after);
+    QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);  // three answers
+    QTest::keyClick(Form1, Qt::Key_1);
+    QTest::keyClick(Form1, Qt::Key_2);
+    QTest::keyClick(Form1, Qt::Key_2);
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Key(Form2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Counts().mid(0, 3), after);
+    QVERIFY(Activate(Form1));
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Counts().mid(0, 3), after);
+  }
+
+  void f11PresentsTheChartAndEscapeOrF11ComesBack_data() {
+    QTest::addColumn<int>("back");
+    QTest::newRow("F11 again") << int(Qt::Key_F11);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+  }
+  void f11PresentsTheChartAndEscapeOrF11ComesBack() {
+    QFETCH(int, back);
+    Form1->resize(800, 500);
+    Form1->move(100, 60);
+    QTRY_COMPARE(Form1->size(), QSize(800, 500));
+    const QRect geometry = Form1->geometry();
+    const QRect chart = Form1->Chart1->geometry();
+    const QRect yes = Form1->AnswerButtons[2]->geometry();
+    Form2->Edit1->SetText("Вопрос?");
+
+    QTest::keyClick(Form1, Qt::Key_F11);
+    QVERIFY(Form1->Presenting());
+    QVERIFY(Form1->isFullScreen());
+    const QRect screen = Form1->screen()->geometry();
+    QTRY_COMPARE(Form1->geometry(), screen);
+    QVERIFY(!Form1->SpeedButton3->isVisible());
+    QVERIFY(!Form1->Panel1->isVisible());
+    QVERIFY(Form1->Label1->isVisible());
+    // The chart takes everything under the question.
+    QCOMPARE(Form1->Chart1->geometry(),
+             QRect(0, Form1->Label1->height(), screen.width(), screen.height() - Form1->Label1->height()));
+    QTest::keyClick(Form1, Qt::Key_2);  // still counting
+    QTest::keyClick(Form1, Qt::Key_2);
+    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form1->Answers[2].Votes, 1);
+    if (!qEnvironmentVariableIsEmpty("VOTE_SHOTS"))
+      Form1->grab().save(qEnvironmentVariable("VOTE_SHOTS") + "/presentation.png");
+
+    QTest::keyClick(Form1, Qt::Key(back));
+    QVERIFY(!Form1->Presenting());
+    QVERIFY(!Form1->isFullScreen());
+    QTRY_COMPARE(Form1->geometry(), geometry);
+    QVERIFY(Form1->SpeedButton3->isVisible());
+    QVERIFY(Form1->Panel1->isVisible());
+    QCOMPARE(Form1->Chart1->geometry(), chart);
+    QCOMPARE(Form1->AnswerButtons[2]->geometry(), yes);
+    QVERIFY(Form1->AnswerButtons[2]->isVisible());
+
+    // Esc outside the presentation asks nothing and closes nothing.
+    ModalAnswer none([](QWidget* modal) { ClickMessageButton(modal, "&No"); });
+    QTest::keyClick(Form1, Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(!none.opened);
+    QVERIFY(Form1->isVisible());
+  }
+
+  void ctrlCCopiesTheChartAsDrawn() {
+    QTest::keyClick(Form1, Qt::Key_2);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QCOMPARE(copied.size(), Form1->Chart1->size());
+    QCOMPARE(Rgb(copied), Rgb(Form1->Chart1->grab().toImage()));
+  }
+
+  void ctrlCommaOpensTheSettingsAsTheQuestionButtonDoes() {
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QCOMPARE(Form2->StringGrid1->Cell(0, 0), QString("Надпись на кнопке"));
+    QVERIFY(Activate(Form1));
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(Form1->SpeedButton3->toolTip().contains("Ctrl+,"));
+  }
+
+  void answerButtonsNameTheirKey() {
+    for (int i = 1; i <= 10; ++i) {
+      const QString key = QString("клавиша %1").arg(i % 10);
+      QVERIFY2(Form1->AnswerButtons[i]->toolTip().contains(key), qPrintable(key));
+      QVERIFY2(Form1->AnswerButtons[i]->accessibleDescription().contains(key), qPrintable(key));
+      QCOMPARE(Form1->AnswerButtons[i]->focusPolicy(), Qt::NoFocus);
+    }
+  }
+
+  // ---- Correction dialog
+
+  // The focus starts on OK; Return there is OK. Return in the edit presses nothing (no default
+  // button), Esc closes without OK.
+  void correctionDialogAnswersReturnAndEscape_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Return on OK sets the count") << true << 12;
+    QTest::newRow("Esc keeps the count") << false << 4;
+  }
+  void correctionDialogAnswersReturnAndEscape() {
+    QFETCH(bool, ok);
+    QFETCH(int, expected);
+    Form1->Answers[2].Votes = 4;
+    Form1->RebuildChart();
+    QPointer<TBarSeries> before = OnlySeries();
+    QWidget* startFocus = nullptr;
+    bool openAfterReturnInEdit = false;
+    QVERIFY(Correct(1, [&](QWidget*) {
+      QVERIFY(QTest::qWaitForWindowActive(Form3));
+      startFocus = QApplication::focusWidget();
+      Key(Form3, Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
+      Form3->Edit1->selectAll();
+      QTest::keyClicks(Form3->Edit1, "12");
+      Key(Form3, Qt::Key_Return);
+      openAfterReturnInEdit = Form3->isVisible();
+      if (ok) {
+        Key(Form3, Qt::Key_Tab, Qt::ShiftModifier);
+        Key(Form3, Qt::Key_Return);
+      } else {
+        Key(Form3, Qt::Key_Escape);
+      }
+    }));
+    QCOMPARE(startFocus, static_cast<QWidget*>(Form3->BitBtn1));
+    QVERIFY(openAfterReturnInEdit);
+    QVERIFY(!Form3->isVisible());
+    QCOMPARE(Form1->Answers[2].Votes, expected);
+    QVERIFY(before.isNull());  // rebuilt either way
+    QCOMPARE(OnlySeries()->Value(1), double(expected));
+  }
+
+  void focusedOkAnswersEnterAndSpaceToo_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+  void focusedOkAnswersEnterAndSpaceToo() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(Correct(0, [&](QWidget*) {
+      Form3->Edit1->SetText("7");
+      Form3->BitBtn1->setFocus();
+      QTest::keyClick(Form3->BitBtn1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }));
+    QCOMPARE(Form1->Answers[1].Votes, 7);
+  }
+
+  // ---- Close confirmation
+
+  void closeConfirmationAnswersTheFocusedButton_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Return at once is Yes, the default") << 0 << int(Qt::Key_Return) << true;
+    QTest::newRow("Return on No") << 1 << int(Qt::Key_Return) << false;
+    QTest::newRow("Space on No") << 1 << int(Qt::Key_Space) << false;
+    QTest::newRow("Return on Yes again") << 2 << int(Qt::Key_Return) << true;
+  }
+  void closeConfirmationAnswersTheFocusedButton() {
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    ModalAnswer answer([&](QWidget* modal) {
+      QVERIFY(QTest::qWaitForWindowActive(modal));
+      for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    Form1->close();
+    QVERIFY(answer.opened);
+    QCOMPARE(Form1->isVisible(), !closes);
+  }
+
+  // ---- Settings window
+
+  // Tab walks every control that takes the focus, in the defined order, and leaves the grid at
+  // once whichever cell is current, with the editor open or not.
+  void tabWalksTheSettingsAndLeavesTheGrid() {
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    TStringGrid* grid = Form2->StringGrid1;
+    grid->setFocus();
+    QVERIFY(grid->hasFocus());
+    const QList<QWidget*> order{Form2->Edit1, Form2->Edit2, Form2->Edit3,     Form2->Edit4,
+                                Form2->CheckBox2, Form2->Edit5, Form2->CheckBox1, grid};
+    for (QWidget* next : order) {
+      Key(Form2, Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(0, 1));  // no cell walked
+    Key(Form2, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form2->CheckBox1));
+    Key(Form2, Qt::Key_Tab);
+    Key(Form2, Qt::Key_Down);
+    QCOMPARE(grid->Row(), 2);
+    Key(Form2, Qt::Key_F2);
+    QVERIFY(grid->EditorOpen());
+    Key(Form2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form2->Edit1));
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(0, 2));
+    // The check boxes answer Space.
+    for (int i = 0; i < 4; ++i) Key(Form2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form2->CheckBox2));
+    Key(Form2, Qt::Key_Space);
+    QVERIFY(!Form2->CheckBox2->Checked());
+    QVERIFY(!Form1->Chart1->LegendVisible());
+  }
+
+  void returnOrF2OpensTheCurrentCellsEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("F2") << int(Qt::Key_F2);
+  }
+  void returnOrF2OpensTheCurrentCellsEditor() {
+    QFETCH(int, key);
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    TStringGrid* grid = Form2->StringGrid1;
+    grid->setFocus();
+    Key(Form2, Qt::Key(key));
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(grid->Editor()->text(), QString("Нет"));
+    QTest::keyClicks(QApplication::focusWidget(), "!");
+    Key(Form2, Qt::Key_Return);
+    QVERIFY(!grid->EditorOpen());
+    QCOMPARE(Form1->AnswerButtons[1]->Caption(), QString("Нет!"));
+
+    // A colour cell: moving there opens the colour dialog as a click does; once it is current,
+    // the key opens its number.
+    {
+      ModalAnswer cancel(PickColor(QColor()));
+      Key(Form2, Qt::Key_Right);
+      QVERIFY(cancel.opened);
+    }
+    QCOMPARE(grid->Col(), 1);
+    QVERIFY(Activate(Form2));
+    Key(Form2, Qt::Key(key));
+    QVERIFY(grid->EditorOpen());
+    QCOMPARE(grid->Editor()->text(), QString("255"));
+    grid->Editor()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "16711680");
+    QCOMPARE(OnlySeries()->Color(0), TColor(0xFF0000));
+    Key(Form2, Qt::Key_Return);
+    QVERIFY(!grid->EditorOpen());
+  }
+
+  // The controls that take no focus have keys, shown in their tooltips; they work wherever the
+  // focus is in the window, an edit included.
+  void speedButtonsHaveKeysInTheirTooltips() {
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->Edit1->setFocus();
+    for (TSpeedButton* b :
+         {Form2->SpeedButton1, Form2->SpeedButton2, Form2->SpeedButton3, Form2->SpeedButton4})
+      QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Form2->SpeedButton1->toolTip(), QString("Добавить ответ (Ctrl++)"));
+    QCOMPARE(Form2->SpeedButton2->toolTip(), QString("Убрать последний ответ (Ctrl+-)"));
+    QCOMPARE(Form2->SpeedButton3->toolTip(), QString("Цвет вопроса (Ctrl+Shift+C)"));
+    QCOMPARE(Form2->SpeedButton4->toolTip(), QString("Обнулить все голоса (Ctrl+Shift+Del)"));
+
+    Key(Form2, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(AnswerCount(), 3);
+    Key(Form2, Qt::Key_Equal, Qt::ControlModifier);  // "+" without Shift
+    QCOMPARE(AnswerCount(), 4);
+    Key(Form2, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(AnswerCount(), 5);
+    Key(Form2, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(AnswerCount(), 4);
+    QVERIFY(Form1->AnswerButtons[4]->isVisible() && !Form1->AnswerButtons[5]->isVisible());
+    QCOMPARE(Form2->Edit1->Text(), QString());  // the keys typed nothing
+
+    {
+      ModalAnswer pick(PickColor(QColor(0, 128, 0)));
+      Key(Form2, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+      QVERIFY(pick.opened);
+    }
+    QCOMPARE(FromQColor(Form2->Panel1->Color()), clGreen);
+    QVERIFY(Activate(Form2));
+
+    Form1->Answers[1].Votes = 9;
+    Form1->Answers[7].Votes = 9;
+    Form2->StringGrid1->setFocus();
+    Key(Form2, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Counts(), QList<int>(10, 0));
+  }
+
+  void escapeClosesTheSettingsButFirstTheEditor() {
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->StringGrid1->setFocus();
+    Key(Form2, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    Key(Form2, Qt::Key_Escape);
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form2->StringGrid1->EditorOpen());
+    QCOMPARE(Form2->StringGrid1->Cell(0, 1), QString("Нет"));
+    Key(Form2, Qt::Key_Escape);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1, Qt::Key_1);
+    QCOMPARE(Form1->Answers[1].Votes, 1);
+  }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
