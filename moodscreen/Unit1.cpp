@@ -94,6 +94,9 @@ void TForm1::DefineControls() {
   Edit1 = defineBox(clLime);
   Edit2 = defineBox(clYellow);
   Edit3 = defineBox(clRed);
+  // The start button takes no focus; Return (or Enter) in any box presses it.
+  for (TEdit* box : {Edit1, Edit2, Edit3})
+    connect(box, &QLineEdit::returnPressed, SpeedButton1, &QAbstractButton::click);
   setTabOrder(Edit1, Edit2);
   NameForScreenReaders();
   setTabOrder(Edit2, Edit3);

@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include <QKeyEvent>
+
 #include "graphics.h"
 #include "pictures.h"
 #include "random.h"
@@ -148,3 +150,15 @@ void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
 void TForm2::FormResize(QObject*) { ArrangeScene(); }
 
 void TForm2::SpeedButton1Click(QObject*) { Application.Terminate(); }
+
+// Esc is the system's close request, which hides the scene. The entry screen below takes the
+// keyboard again, also where no window manager would hand it over.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    if (!isVisible())
+      if (TForm* main = Application.MainForm()) main->activateWindow();
+    return;
+  }
+  TForm::keyPressEvent(event);
+}

@@ -43,6 +43,9 @@ class TForm2 : public TForm {
   void FormResize(QObject* Sender);
   void SpeedButton1Click(QObject* Sender);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void DefineControls();
   void Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);

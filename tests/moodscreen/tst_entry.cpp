@@ -160,6 +160,70 @@ class TestEntry : public QObject {
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
     QCOMPARE(Form1->SpeedButton1->focusPolicy(), Qt::NoFocus);
   }
+
+  // Return or the keypad's Enter in any box presses the start button: the counts of all three
+  // boxes go to the scene, and the scene is shown.
+  void returnInABoxPressesTheStartButton_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return in the first box") << 1 << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Return in the second box") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter in the third box")
+        << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  }
+  void returnInABoxPressesTheStartButton() {
+    QFETCH(int, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Type(Form1->Edit1, "3");
+    Type(Form1->Edit2, "55");
+    Type(Form1->Edit3, " 4 ");
+    TEdit* boxes[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};
+    boxes[box - 1]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form1->SceneShown, 1);
+    QCOMPARE(Form2->LikedCount, 3);
+    QCOMPARE(Form2->IndifferentCount, 40);
+    QCOMPARE(Form2->DislikedCount, 4);
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(MarkerCount(Form2->TopMarks), 3);
+  }
+
+  // Esc on the scene is the system's close request: the scene hides and the entry screen is in
+  // front with the counts as typed; Return there shows the scene again, arranged anew.
+  void escapeOnTheSceneGoesBackToTheEntryScreen() {
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Type(Form1->Edit1, "2");
+    Type(Form1->Edit3, "41");
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QTest::keyClick(Form2, Qt::Key_Escape);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(Form1->Edit1->Text(), QString("2"));
+    QCOMPARE(Form1->Edit3->Text(), QString("41"));
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);  // typing goes on where it was
+
+    Type(Form1->Edit2, "6");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(MarkerCount(Form2->MiddleMarks), 6);
+    QCOMPARE(MarkerCount(Form2->BottomMarks), 40);
+  }
+
+  // Esc on the entry screen is no close request: the program goes on.
+  void escapeOnTheEntryScreenDoesNothing() {
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Escape);
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+  }
 };
 
 QTEST_MAIN(TestEntry)
