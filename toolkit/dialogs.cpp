@@ -2,12 +2,32 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 #include "forms.h"
 #include "handler.h"
+
+namespace {
+// Qt's colour picker cannot be laid out below its own size: its fields divide by their width and
+// fill images of their size, and crash at a width of 0 or 1. A window manager keeps the window at
+// the fixed size the dialog asks for, but the window system may still impose any size (a window
+// manager that ignores size hints, a plain resize request). So the dialog's contents move onto a
+// panel of their own fixed size: a window made smaller clips them and lays out nothing.
+void KeepLayoutWhole(QDialog& dialog) {
+  QLayout* layout = dialog.layout();
+  if (!layout) return;
+  auto* contents = new QWidget(&dialog);
+  contents->setObjectName(QStringLiteral("contents"));
+  contents->setLayout(layout);  // takes the layout and its widgets from the dialog
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->activate();
+  contents->move(0, 0);
+  dialog.setFixedSize(contents->size());
+}
+}  // namespace
 
 TColorDialog::TColorDialog() {
   KeepSettingsAway();  // before Qt's dialog first reads its custom colours from settings
@@ -22,6 +42,7 @@ bool TColorDialog::Execute() {
   QColorDialog dialog(ToQColor(color_));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Цвет"));
+  KeepLayoutWhole(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   color_ = FromQColor(dialog.selectedColor());
   for (int i = 0; i < QColorDialog::customCount(); ++i)

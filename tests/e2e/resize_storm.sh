@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Storms every window of both programs with resize requests, as a window manager that ignores
+# size hints (or any client) may send them: 1 x 1, 30 x 768 and other sizes no layout can take,
+# in quick bursts and one at a time; in the colour dialog, whose fields divide by their size,
+# with clicks and drags between them. The program must
+# survive each and still answer.
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+fail() { echo "FAIL: $*"; exit 1; }
+e2e_start_x 1024x768
+RANDOM=7
+
+alive() {  # WHAT
+  kill -0 "$E2E_PROGRAM" 2>/dev/null || { cat "$E2E_TMP/program.log"; fail "died during $1"; }
+}
+
+storm() {  # WINDOW-ID WHAT [clicks]
+  local id=$1 sizes=("1 1" "30 768" "80 768" "768 30" "1 768" "768 1" "2 2" "3 40" "2000 1500")
+  local i
+  for _ in 1 2 3; do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    local width=$WIDTH height=$HEIGHT x=$X y=$Y
+    for size in "${sizes[@]}"; do xdotool windowsize "$id" $size; done  # a burst
+    for size in "${sizes[@]}" "$((RANDOM % 60 + 1)) $((RANDOM % 900 + 1))"; do
+      xdotool windowsize "$id" $size
+      sleep 0.05
+      # Clicks and drags where the controls were, now squeezed or cut off.
+      [ "${3:-}" = clicks ] && for i in 1 2; do
+        xdotool mousemove $((x + RANDOM % 40)) $((y + RANDOM % 200)) mousedown 1 \
+          mousemove $((x + RANDOM % 300)) $((y + RANDOM % 300)) mouseup 1
+      done
+      alive "$2 at $size"
+    done
+    xdotool windowsize "$id" "$width" "$height"
+    sleep 0.2
+    alive "$2"
+  done
+  echo "$2: survived"
+}
+
+# The tally console: the tally window, the settings window, the colour dialog, the correction
+# dialog.
+e2e_run "$build/vote/vote"
+tally=$(e2e_wait_window 'Голосование')
+sleep 0.5
+storm "$tally" "the tally window"
+eval "$(xdotool getwindowgeometry --shell "$tally")"
+xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT - 110 + 57)) click 1  # a vote for answer 1
+xdotool mousemove $((X + 11)) $((Y + 11)) click 1  # "?" opens the settings
+settings=$(e2e_wait_window '^Настройки$')
+storm "$settings" "the settings window"
+eval "$(xdotool getwindowgeometry --shell "$settings")"
+# The question's colour swatch (group box at 16, 288; its panel at 216, 106) opens the colour
+# dialog, as a colour cell of the grid does.
+xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1
+colours=$(e2e_wait_window '^Цвет$')
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$colours")"
+colour_width=$WIDTH colour_height=$HEIGHT
+storm "$colours" "the colour dialog" clicks
+xdotool windowsize "$colours" 30 768
+sleep 0.3
+e2e_screenshot "$E2E_TMP/colours-30x768.png"
+xdotool windowsize "$colours" "$colour_width" "$colour_height"
+sleep 0.3
+e2e_screenshot "$E2E_TMP/colours.png"
+xdotool key Escape
+sleep 0.3
+alive "the colour dialog's closing"
+xdotool windowraise "$tally"
+eval "$(xdotool getwindowgeometry --shell "$tally")"
+xdotool mousemove $((X + 110)) $((Y + HEIGHT - 110 - 40)) click 1  # the first bar: one vote
+correction=$(e2e_wait_window '^правка значения')
+sleep 0.3
+storm "$correction" "the correction dialog"
+eval "$(xdotool getwindowgeometry --shell "$correction")"
+xdotool mousemove $((X + 173)) $((Y + 28)) click 1  # OK
+sleep 0.3
+alive "the correction dialog's closing"
+if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP"/colours*.png "$E2E_SHOTS/"; fi
+kill -TERM "$E2E_PROGRAM"
+wait "$E2E_PROGRAM" || true
+
+# The reaction display: the entry screen, then the scene.
+e2e_run "$build/moodscreen/moodscreen"
+entry=$(e2e_wait_window '^Form1$')
+sleep 0.5
+storm "$entry" "the entry screen"
+xdotool mousemove 120 174 click 1 key ctrl+a type 40
+xdotool mousemove 816 324 click 1  # the picture button
+scene=$(e2e_wait_window '^Form2$')
+sleep 0.5
+storm "$scene" "the scene"
+eval "$(xdotool getwindowgeometry --shell "$scene")"
+xdotool windowsize "$scene" 1024 768
+sleep 0.3
+xdotool mousemove 1012 767 click 1  # X ends the program
+for _ in $(seq 50); do kill -0 "$E2E_PROGRAM" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$E2E_PROGRAM" 2>/dev/null && fail "moodscreen did not end at its X"
+code=0
+wait "$E2E_PROGRAM" || code=$?
+[ "$code" -eq 0 ] || fail "moodscreen: exit status $code"
+E2E_PROGRAM=
+echo "PASS"
