@@ -7,6 +7,7 @@
 
 #include "forms.h"
 #include "handler.h"
+#include "pictures.h"
 
 void SetBounds(QWidget* control, int left, int top, int width, int height) {
   control->setGeometry(left, top, std::max(0, width), std::max(0, height));
@@ -114,12 +115,7 @@ void TSpeedButton::SetGlyph(const QImage& glyph) {
     glyph_ = QPixmap();
   } else {
     QImage image = glyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
-    for (int y = 0; y < image.height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        if ((row[x] | 0xFF000000u) == key) row[x] = 0;
-    }
+    ClearKeyColour(image, KeyColour(image));
     glyph_ = QPixmap::fromImage(image);
   }
   update();

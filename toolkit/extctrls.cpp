@@ -33,17 +33,8 @@ QPixmap StretchedPicture(const QImage& picture, QSize size, bool transparent) {
   // wait on a thread pool for large pictures.
   QImage image = ScalePicture(picture, size);
   if (image.isNull()) return QPixmap();
-  if (transparent) {
-    // The key is taken from the picture itself, before scaling blurred its edges. Every pixel
-    // left is opaque, so the image is already premultiplied.
-    const QRgb key = picture.pixel(0, picture.height() - 1) | 0xFF000000u;
-    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        if (row[x] == key) row[x] = 0;
-    }
-  }
+  // The key is taken from the picture itself, before scaling blurred its edges.
+  if (transparent) ClearKeyColour(image, KeyColour(picture));
   pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
   if (!pixmap.isNull() && qint64(size.width()) * size.height() <= 256 * 256)
     QPixmapCache::insert(key, pixmap);

@@ -170,3 +170,17 @@ QImage ScalePicture(const QImage& picture, QSize size) {
   }
   return scaled;
 }
+
+QRgb KeyColour(const QImage& picture) {
+  return picture.pixel(0, picture.height() - 1) | 0xFF000000u;
+}
+
+void ClearKeyColour(QImage& image, QRgb key) {
+  if (image.format() == QImage::Format_RGB32)
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+  }
+}

@@ -27,3 +27,10 @@ QImage OpaquePicture(const QImage& picture);
 // scaling waits on a thread pool whose threads may never start when address space is short.
 // The result is opaque 32-bit RGB; a null image when `size` is empty or memory is short.
 QImage ScalePicture(const QImage& picture, QSize size);
+
+// The key colour of a glyph or picture drawn transparent: its bottom-left pixel's, opaque.
+QRgb KeyColour(const QImage& picture);
+
+// Clears every pixel of the 32-bit `image` whose colour, alpha aside, is `key` to transparent.
+// An RGB32 image becomes premultiplied ARGB32, which its opaque pixels already are.
+void ClearKeyColour(QImage& image, QRgb key);
