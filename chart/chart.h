@@ -50,7 +50,6 @@ class TChart : public QWidget {
   void SetLegendFont(const QFont& font, TColor color);
   void SetTopAxisLabelsFont(const QFont& font, TColor color);
   void SetAnimatedZoom(bool animated);
-  bool AnimatedZoom() const { return animatedZoom_; }
 
   // Raised for a press of any mouse button on a bar; valueIndex is the bar's 0-based point index.
   // The handler may delete the series or open a modal dialog.

@@ -43,7 +43,7 @@ void TForm1::DefineControls() {
   // Labels draw no background of their own: their text lies straight on the picture.
   Label1 = new TLabel(this);
   Label1->SetCaption(QStringLiteral("ГОЛОСОВАНИЕ"));
-  Label1->setGeometry(56, 0, 289, 41);
+  SetBounds(Label1, 56, 0, 289, 41);
   Label1->SetLabelFont(PixelFont(QStringLiteral("Times New Roman"), 32, true, false, true));
   Label1->SetFontColor(ToQColor(clWhite));
 
@@ -65,7 +65,7 @@ void TForm1::DefineControls() {
 
   Label2 = new TLabel(this);
   Label2->SetCaption(QStringLiteral("Label2"));
-  Label2->setGeometry(0, 168, 249, 105);
+  SetBounds(Label2, 0, 168, 249, 105);
   Label2->SetCentered(true);
   Label2->SetLabelFont(
       FitToWidth(PixelFont(QStringLiteral("MS Sans Serif"), 24, true, true), kHintText, 249));
@@ -76,7 +76,7 @@ void TForm1::DefineControls() {
   Bevel3 = new TBevel(this);
 
   SpeedButton1 = new TSpeedButton(this);
-  SpeedButton1->setGeometry(0, 288, 249, 73);
+  SetBounds(SpeedButton1, 0, 288, 249, 73);
   SpeedButton1->SetGlyph(
       LoadPictureOrBlank(QStringLiteral(":/pictures/start-glyph.bmp"), TPictureKind::Bitmap));
   SpeedButton1->OnClick = [this] { SpeedButton1Click(SpeedButton1); };
@@ -85,7 +85,7 @@ void TForm1::DefineControls() {
   const QFont boxFont = PixelFont(QStringLiteral("Times New Roman"), 48, true, true);
   auto defineBox = [this, &boxFont](TColor color) {
     auto* edit = new TEdit(this);
-    edit->setGeometry(56, 0, 129, 73);
+    SetBounds(edit, 56, 0, 129, 73);
     edit->setFont(boxFont);
     edit->SetColor(ToQColor(color));
     edit->SetText(QStringLiteral("0"));

@@ -30,7 +30,7 @@ void TForm2::DefineControls() {
     image->SetPicture(LoadPictureOrBlank(path, kind));
     image->SetStretch(true);
     image->SetTransparent(true);
-    image->setGeometry(left, top, size, size);
+    SetBounds(image, left, top, size, size);
     return image;
   };
   Image2 =
@@ -139,7 +139,7 @@ void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
   for (size_t i = 0; i < places.size(); ++i) {
     auto* mark = new TImage(this);
     mark->SetPicture(picture->Picture());
-    mark->setGeometry(places[i].x(), places[i].y(), sizeFrom->width(), sizeFrom->height());
+    SetBounds(mark, places[i].x(), places[i].y(), sizeFrom->width(), sizeFrom->height());
     mark->SetStretch(true);
     mark->setAccessibleName(picture->accessibleName());
     mark->show();

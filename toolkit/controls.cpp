@@ -209,9 +209,7 @@ void TPanel::resizeEvent(QResizeEvent* event) {
   AlignChildren(this);
 }
 
-// ---- TGroupBox, TCheckBox
-
-TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+// ---- TCheckBox
 
 TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
   connect(this, &QCheckBox::toggled, this, [this] { RunHandler(this, OnClick); });

@@ -66,7 +66,6 @@ class TSpeedButton : public QAbstractButton {
   QString Caption() const { return text(); }
   // Flat: no frame until the pointer is over it, and the parent's colour shows through.
   void SetFlat(bool flat);
-  bool Flat() const { return flat_; }
   // Pixels of the glyph's bottom-left colour are drawn transparent; the glyph is centred and
   // clipped to the button.
   void SetGlyph(const QImage& glyph);
@@ -97,6 +96,7 @@ class TBitBtn : public QPushButton {
  public:
   explicit TBitBtn(QWidget* parent);
   std::function<void()> OnClick;
+  void SetCaption(const QString& caption) { setText(caption); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -114,11 +114,8 @@ class TPanel : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
 };
 
-class TGroupBox : public QGroupBox {
-  Q_OBJECT
- public:
-  TGroupBox(const QString& caption, QWidget* parent);
-};
+// Qt's group box does all a window definition asks of one.
+using TGroupBox = QGroupBox;
 
 // Its click event fires at every change of the checked state.
 class TCheckBox : public QCheckBox {

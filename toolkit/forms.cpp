@@ -13,7 +13,7 @@
 TApplication Application;
 
 namespace {
-const char* const kAlignProperty = "vclAlign";
+const char* const kAlignProperty = "toolkitAlign";
 }
 
 void SetAlign(QWidget* control, TAlign align) {

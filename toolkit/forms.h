@@ -36,12 +36,10 @@ class TForm : public QWidget {
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
   QString Caption() const { return windowTitle(); }
   void SetBorderStyle(TBorderStyle style);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
   // Outer position on the screen and client size.
   void SetDesignBounds(int left, int top, int clientWidth, int clientHeight);
   // Maximised and aligned to the whole screen: the window covers the screen when shown.
   void SetCoversScreen(bool covers) { coversScreen_ = covers; }
-  bool CoversScreen() const { return coversScreen_; }
   void SetColor(const QColor& color);
 
   // Visible and in front.
@@ -51,7 +49,6 @@ class TForm : public QWidget {
   int ModalResult() const { return modalResult_; }
   // Setting a result other than mrNone ends a modal showing.
   void SetModalResult(int result);
-  bool IsModalShowing() const { return modalLoop_ != nullptr; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

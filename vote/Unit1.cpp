@@ -114,7 +114,7 @@ void TForm1::CreateAnswerButtons() {
 
 void TForm1::StyleAnswerButton(TSpeedButton* button, int n) {
   const QRect t = SpeedButton1->geometry();
-  button->setGeometry(n * t.width() + 1, t.top(), t.width(), t.height());
+  SetBounds(button, n * t.width() + 1, t.top(), t.width(), t.height());
   button->SetButtonFont(SpeedButton1->font());
   button->SetFontSize(SpeedButton1->FontSize());
   button->SetFlat(true);
@@ -129,7 +129,7 @@ void TForm1::ArrangeAnswerButtons() {
   for (int i = 1; i <= count; ++i) {
     TSpeedButton* button = AnswerButtons[i];
     button->SetCaption(AnswerCaption(*Form2, i));
-    button->setGeometry(row.Left(i), t.top(), row.width, t.height());
+    SetBounds(button, row.Left(i), t.top(), row.width, t.height());
     button->setVisible(true);
     button->SetFontSize(AnswerFontSize(*Form2));
     Answers[i].Caption = AnswerCaption(*Form2, i);

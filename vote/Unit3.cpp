@@ -15,7 +15,7 @@ void TForm3::DefineControls() {
   BitBtn1 = new TBitBtn(this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   SetBounds(BitBtn1, 152, 16, 43, 25);
-  BitBtn1->setText(QStringLiteral("OK"));
+  BitBtn1->SetCaption(QStringLiteral("OK"));
   BitBtn1->OnClick = [this] { BitBtn1Click(BitBtn1); };
 
   Edit1 = new TEdit(this);
