@@ -1,5 +1,6 @@
 #pragma once
-// Text and number conversions used by both programs. Pure functions: no locale, no state.
+// Text and number conversions used by both programs. Functions without state; each is the same
+// on every system but FormatFloatGrouped, which takes its separators from the system's locale.
 #include <QString>
 #include <cstdint>
 

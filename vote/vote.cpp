@@ -1,3 +1,5 @@
+// The tally console: the tally window (the main window), the settings window and the count
+// correction dialog, all made at start-up.
 #include <QApplication>
 #include <QIcon>
 
