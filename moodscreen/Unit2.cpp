@@ -18,8 +18,8 @@ void TForm2::DefineControls() {
   OnResize = [this] { FormResize(this); };
 
   Image1 = new TImage(this);
-  Image1->SetPicture(
-      LoadPictureOrBlank(QStringLiteral(":/pictures/scene-background.jpg"), TPictureKind::Jpeg));
+  // The scene is hidden at start: its pictures are decoded when it first needs them.
+  Image1->SetPictureSource(QStringLiteral(":/pictures/scene-background.jpg"), TPictureKind::Jpeg);
   Image1->SetStretch(true);
   SetAlign(Image1, TAlign::Client);
 
@@ -27,7 +27,7 @@ void TForm2::DefineControls() {
                                int size) {
     auto* image = new TImage(this);
     image->hide();
-    image->SetPicture(LoadPictureOrBlank(path, kind));
+    image->SetPictureSource(path, kind);
     image->SetStretch(true);
     image->SetTransparent(true);
     SetBounds(image, left, top, size, size);

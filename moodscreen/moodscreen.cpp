@@ -1,15 +1,15 @@
 // The reaction display: the entry screen first (the main window), then the hidden result scene.
 #include <QApplication>
-#include <QIcon>
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "pictures.h"
 #include "startup.h"
 
 int main(int argc, char* argv[]) {
   if (!PrepareStart("moodscreen")) return 1;
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/moodscreen-icon.png")));
+  QApplication::setWindowIcon(ProgramIcon(QStringLiteral(":/pictures/moodscreen-icon.png")));
   Application.Initialize();
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);

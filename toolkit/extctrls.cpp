@@ -45,8 +45,34 @@ TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus);
 
 void TImage::SetPicture(const QImage& picture) {
   picture_ = picture;  // implicitly shared: a change to the caller's image detaches it
+  source_.clear();
   UpdateOpaque();
   update();
+}
+
+void TImage::SetPictureSource(const QString& path, TPictureKind kind) {
+  picture_ = QImage();
+  source_ = path;
+  sourceKind_ = kind;
+  UpdateOpaque();
+  update();
+}
+
+const QImage& TImage::Picture() const {
+  Decode();
+  return picture_;
+}
+
+void TImage::Decode() const {
+  if (source_.isEmpty()) return;
+  picture_ = LoadPictureOrBlank(source_, sourceKind_);
+  source_.clear();
+  if (picture_.isNull()) const_cast<TImage*>(this)->UpdateOpaque();  // nothing to cover with
+}
+
+void TImage::Prepare(QSize size) {
+  Decode();
+  if (!picture_.isNull() && !size.isEmpty()) MakeDrawn(stretch_ ? size : picture_.size());
 }
 
 void TImage::SetStretch(bool stretch) {
@@ -65,8 +91,9 @@ void TImage::SetTransparent(bool transparent) {
 // so that need not be painted. Small pictures are not marked opaque: Qt subtracts every opaque
 // sibling from the region beneath, which costs more than it saves when many of them overlap.
 void TImage::UpdateOpaque() {
-  setAttribute(Qt::WA_OpaquePaintEvent,
-               stretch_ && !transparent_ && !picture_.isNull() && AlignOf(this) == TAlign::Client);
+  setAttribute(Qt::WA_OpaquePaintEvent, stretch_ && !transparent_ &&
+                                            (!picture_.isNull() || !source_.isEmpty()) &&
+                                            AlignOf(this) == TAlign::Client);
 }
 
 bool TImage::event(QEvent* event) {
@@ -75,9 +102,17 @@ bool TImage::event(QEvent* event) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
+  Decode();
   if (picture_.isNull() || width() < 1 || height() < 1) return;
   QPainter painter(this);
   const QSize size = stretch_ ? this->size() : picture_.size();
+  MakeDrawn(size);
+  if (drawn_.size() != size && testAttribute(Qt::WA_OpaquePaintEvent))
+    painter.fillRect(rect(), palette().color(QPalette::Window));  // nothing beneath shows
+  if (!drawn_.isNull()) painter.drawPixmap(0, 0, drawn_);
+}
+
+void TImage::MakeDrawn(QSize size) {
   if (drawnSize_ != size || drawnKey_ != picture_.cacheKey() ||
       drawnTransparent_ != transparent_) {
     drawn_ = StretchedPicture(picture_, size, transparent_);
@@ -89,9 +124,6 @@ void TImage::paintEvent(QPaintEvent*) {
     drawnKey_ = picture_.cacheKey();
     drawnTransparent_ = transparent_;
   }
-  if (drawn_.size() != size && testAttribute(Qt::WA_OpaquePaintEvent))
-    painter.fillRect(rect(), palette().color(QPalette::Window));  // nothing beneath shows
-  if (!drawn_.isNull()) painter.drawPixmap(0, 0, drawn_);
 }
 
 TShape::TShape(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "pictures.h"
+
 // Single-edge placement, for arrangements that set one property at a time. Sizes below 0 count
 // as 0, as with SetBounds.
 void SetLeft(QWidget* control, int left);
@@ -26,7 +28,13 @@ class TImage : public QWidget {
   explicit TImage(QWidget* parent);
   // Keeps its own copy: later changes to `picture` do not reach the control.
   void SetPicture(const QImage& picture);
-  const QImage& Picture() const { return picture_; }
+  // The picture at resource `path`, decoded when it is first needed (drawn, prepared or asked
+  // for), so that a hidden window's pictures cost nothing before it shows. Blank when it cannot
+  // be read.
+  void SetPictureSource(const QString& path, TPictureKind kind);
+  const QImage& Picture() const;
+  // Decodes the picture and stretches it for `size` ahead of a paint at that size.
+  void Prepare(QSize size);
   void SetStretch(bool stretch);
   bool Stretch() const { return stretch_; }
   void SetTransparent(bool transparent);
@@ -38,7 +46,11 @@ class TImage : public QWidget {
 
  private:
   void UpdateOpaque();
-  QImage picture_;
+  void Decode() const;
+  void MakeDrawn(QSize size);
+  mutable QImage picture_;
+  mutable QString source_;  // a picture not yet decoded
+  TPictureKind sourceKind_ = TPictureKind::Jpeg;
   QPixmap drawn_;      // the picture as last drawn, at the control's size when memory allowed
   QSize drawnSize_;    // the size drawn_ was made for
   qint64 drawnKey_ = 0;

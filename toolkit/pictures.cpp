@@ -19,10 +19,14 @@ QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) 
     case TPictureKind::Jpeg:
       image = DecodeJpeg(data, &why);
       break;
-    case TPictureKind::Bitmap: {
+    case TPictureKind::Bitmap:
+    case TPictureKind::Png: {
       QBuffer buffer;
       buffer.setData(data);
-      QImageReader reader(&buffer, "bmp");
+      QImageReader reader(&buffer, kind == TPictureKind::Png ? "png" : "bmp");
+      // Qt's built-in reader for the named format, without first loading every image plugin to
+      // ask whether one of them would rather read it.
+      reader.setAutoDetectImageFormat(false);
       image = reader.read();
       if (image.isNull()) why = reader.errorString();
       break;
@@ -48,6 +52,11 @@ QImage LoadPictureOrBlank(const QString& path, TPictureKind kind) {
   } catch (const ToolkitError&) {
     return QImage();
   }
+}
+
+QIcon ProgramIcon(const QString& path) {
+  const QImage image = LoadPictureOrBlank(path, TPictureKind::Png);
+  return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 QImage OpaquePicture(const QImage& picture) {

@@ -1,11 +1,13 @@
 #pragma once
 // Pictures built into a program with Qt's resource system, loaded by their kind: JPEG through
-// our libjpeg-turbo decoder, Windows bitmaps through Qt. Opens no files and caches nothing.
+// our libjpeg-turbo decoder, Windows bitmaps and PNGs through Qt's own readers. Opens no files
+// and caches nothing.
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
-enum class TPictureKind { Jpeg, Bitmap };
+enum class TPictureKind { Jpeg, Bitmap, Png };
 
 // A picture of `kind` from its bytes: a null image on any fault, with `error` (when given) saying
 // why. It never exits and takes no memory for sizes the decoders refuse.
@@ -17,6 +19,11 @@ QImage LoadPicture(const QString& path, TPictureKind kind);
 // The same, but a blank (null) picture instead of an error: for window definitions, which run
 // outside any handler and must not fail.
 QImage LoadPictureOrBlank(const QString& path, TPictureKind kind);
+
+// The program's icon from a PNG resource (blank when it cannot be read). An icon made from a file
+// name would look through every icon-engine and image-format plugin first, loading each (and
+// the SVG library behind one) before the first frame.
+QIcon ProgramIcon(const QString& path);
 
 // `picture` as 32-bit RGB (alpha dropped) without going through Qt's conversion thread pool: a
 // conversion made in strips too small for Qt to share out. A null image when memory is short.

@@ -1,11 +1,11 @@
 // The tally console: the tally window (the main window), the settings window and the count
 // correction dialog, all made at start-up.
 #include <QApplication>
-#include <QIcon>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "pictures.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
   Application.Initialize();
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/vote/icon.png")));
+  QApplication::setWindowIcon(ProgramIcon(QStringLiteral(":/vote/icon.png")));
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
   Application.CreateForm(Form3);
