@@ -36,6 +36,7 @@ class TForm : public QWidget {
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
   QString Caption() const { return windowTitle(); }
   void SetBorderStyle(TBorderStyle style);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
   // Outer position on the screen and client size.
   void SetDesignBounds(int left, int top, int clientWidth, int clientHeight);
   // Maximised and aligned to the whole screen: the window covers the screen when shown.
