@@ -118,6 +118,19 @@ void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) UndoZoom();
 }
 
+// While a drag or a zoom is there to undo, Escape belongs to the chart, before any shortcut of
+// its window takes it.
+bool TChart::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && (dragging_ || zoom_)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
 void TChart::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Escape || (!dragging_ && !zoom_)) {
     QWidget::keyPressEvent(event);

@@ -223,6 +223,26 @@ class TestKeyboard : public QObject {
     QVERIFY(Form1->isVisible());
   }
 
+  // Zoomed in the presentation, Esc first undoes the zoom, as it does in the window; the next Esc
+  // leaves the presentation.
+  void escapeInThePresentationUndoesAZoomFirst() {
+    QTest::keyClick(Form1, Qt::Key_F11);
+    QTRY_COMPARE(Form1->geometry(), Form1->screen()->geometry());
+    const QRect plot = Form1->Chart1->ComputeLayout().plot;
+    QTest::mousePress(Form1->Chart1, Qt::LeftButton, {}, plot.topLeft() + QPoint(5, 5));
+    QTest::mouseMove(Form1->Chart1, plot.center());
+    QTest::mouseRelease(Form1->Chart1, Qt::LeftButton, {}, plot.center());
+    QVERIFY(Form1->Chart1->IsZoomed());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Chart1));
+    QTest::keyClick(Form1->Chart1, Qt::Key_Escape);
+    QVERIFY(!Form1->Chart1->IsZoomed());
+    QVERIFY(Form1->Presenting());
+    QTest::keyClick(Form1->Chart1, Qt::Key_Escape);
+    QVERIFY(!Form1->Presenting());
+    QTest::keyClick(Form1->Chart1, Qt::Key_1);  // the chart's focus keeps the digits counting
+    QCOMPARE(Form1->Answers[1].Votes, 1);
+  }
+
   void ctrlCCopiesTheChartAsDrawn() {
     QTest::keyClick(Form1, Qt::Key_2);
     QApplication::clipboard()->clear();
