@@ -123,7 +123,8 @@ void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
 bool TChart::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && (dragging_ || zoom_)) {
+    const bool plainEscape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+    if (plainEscape && (dragging_ || zoom_)) {
       event->accept();
       return true;
     }

@@ -49,7 +49,8 @@ class ScreenReader {
   }
   static void Listen(QAccessibleEvent* event) {
     QString name;
-    if (QAccessibleInterface* face = event->accessibleInterface()) name = face->text(QAccessible::Name);
+    if (QAccessibleInterface* face = event->accessibleInterface())
+      name = face->text(QAccessible::Name);
     Heard_() << Heard{event->type(), event->object(), event->child(), name};
   }
 };

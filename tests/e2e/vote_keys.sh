@@ -36,7 +36,8 @@ if [ "$three" -le $((before + 2000)) ]; then echo "FAIL: the bar did not grow"; 
 # The axis follows the largest count, so the bar stays as tall after the vote is taken back: the
 # change shows in its mark and the axis instead.
 if [ "$two" -le $((before + 2000)) ]; then echo "FAIL: the bar went away"; fail=1; fi
-changed=$(compare -metric AE -crop "$chart_area" "$E2E_TMP/three.png" "$E2E_TMP/two.png" null: 2>&1 || true)
+changed=$(compare -metric AE -crop "$chart_area" "$E2E_TMP/three.png" "$E2E_TMP/two.png" null: 2>&1 \
+  || true)
 if [ "${changed%% *}" = "0" ]; then echo "FAIL: Ctrl+Z changed nothing"; fail=1; fi
 
 xdotool key F11

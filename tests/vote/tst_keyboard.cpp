@@ -196,8 +196,9 @@ class TestKeyboard : public QObject {
     QVERIFY(!Form1->Panel1->isVisible());
     QVERIFY(Form1->Label1->isVisible());
     // The chart takes everything under the question.
+    const int below = Form1->Label1->height();
     QCOMPARE(Form1->Chart1->geometry(),
-             QRect(0, Form1->Label1->height(), screen.width(), screen.height() - Form1->Label1->height()));
+             QRect(0, below, screen.width(), screen.height() - below));
     QTest::keyClick(Form1, Qt::Key_2);  // still counting
     QTest::keyClick(Form1, Qt::Key_2);
     QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
