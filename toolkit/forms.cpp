@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <sys/mman.h>
 
 #include "accessible.h"
 #include "graphics.h"
@@ -120,7 +121,30 @@ void TForm::SetModalResult(int result) {
   if (result != mrNone && modalLoop_) modalLoop_->quit();
 }
 
+namespace {
+// Whether a window of `size` can have its back buffer (4 bytes a pixel, whether shared with the
+// X server or Qt's own image) with some memory to spare for painting. Qt draws into a missing
+// buffer with painters that are not active, which some of its controls do not survive (a line
+// edit's cursor).
+bool BufferFits(QSize size) {
+  const qint64 bytes = qint64(size.width()) * size.height() * 4 + (qint64(8) << 20);
+  void* probe = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
+  if (probe == MAP_FAILED) return false;
+  munmap(probe, size_t(bytes));
+  return true;
+}
+}  // namespace
+
 void TForm::resizeEvent(QResizeEvent* event) {
+  // A window system may impose any size, including one for which there is no memory (a resize
+  // request to 8192 x 8192 under an address-space limit): the window keeps the size it had.
+  const auto area = [](QSize size) { return qint64(size.width()) * size.height(); };
+  if (isWindow() && event->oldSize().isValid() && area(event->size()) > area(event->oldSize()) &&
+      !BufferFits(event->size())) {
+    resize(event->oldSize());
+    return;
+  }
   QWidget::resizeEvent(event);
   AlignChildren(this);
   RunHandler(this, OnResize);
