@@ -224,6 +224,21 @@ class TestKeyboard : public QObject {
     QVERIFY(Form1->isVisible());
   }
 
+  void aMaximisedWindowComesBackMaximised() {
+    Form1->showMaximized();
+    QTRY_VERIFY(Form1->isMaximized());
+    QTRY_COMPARE(Form1->geometry(), Form1->screen()->availableGeometry());
+    const QRect geometry = Form1->geometry();
+    QTest::keyClick(Form1, Qt::Key_F11);
+    QVERIFY(Form1->isFullScreen());
+    QTRY_COMPARE(Form1->geometry(), Form1->screen()->geometry());
+    QTest::keyClick(Form1, Qt::Key_F11);
+    QVERIFY(Form1->isMaximized());
+    QVERIFY(!Form1->isFullScreen());
+    QTRY_COMPARE(Form1->geometry(), geometry);
+    QCOMPARE(Form1->Panel1->width(), geometry.width());
+  }
+
   // Zoomed in the presentation, Esc first undoes the zoom, as it does in the window; the next Esc
   // leaves the presentation.
   void escapeInThePresentationUndoesAZoomFirst() {
