@@ -37,6 +37,8 @@ class TForm2 : public TForm {
   int DislikedCount = 0;
 
   void ArrangeScene();
+  // Decodes the pictures and stretches them for a showing over the whole screen, ahead of it.
+  void PrepareScene();
   void ScatterTopBand(int count);
   void ScatterMiddleBand(int count);
   void ScatterBottomBand(int count);
