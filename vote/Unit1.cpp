@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -223,7 +224,12 @@ void TForm1::DefineKeys() {
 
 void TForm1::AnswerKeyPress(int slot) {
   if (!Form2 || slot < 1 || slot > AnswerCount(*Form2)) return;
-  SpeedButton1Click(AnswerButtons[slot]);
+  TSpeedButton* button = AnswerButtons[slot];
+  SpeedButton1Click(button);
+  // The button shows the press for a moment, as under the mouse; one held by the mouse is left be.
+  if (button->isDown()) return;
+  button->setDown(true);
+  QTimer::singleShot(100, button, [button] { button->setDown(false); });
 }
 
 void TForm1::TakeBackVote() {

@@ -91,6 +91,14 @@ class TestKeyboard : public QObject {
     for (int i = 1; i <= 10; ++i) QCOMPARE(Form1->AnswerButtons[i]->geometry(), places[i - 1]);
   }
 
+  void aDigitShowsItsButtonPressedForAMoment() {
+    QTest::keyClick(Form1, Qt::Key_2);
+    QVERIFY(Form1->AnswerButtons[2]->isDown());
+    QVERIFY(!Form1->AnswerButtons[1]->isDown());
+    QTRY_VERIFY(!Form1->AnswerButtons[2]->isDown());
+    QCOMPARE(Form1->Answers[2].Votes, 1);  // the flash clicks nothing more
+  }
+
   void aDigitOnTheLargestCountKeepsItThere() {
     Form1->Answers[2].Votes = 2147483647;
     QTest::keyClick(Form1, Qt::Key_2);
