@@ -107,7 +107,7 @@ void TForm1::CreateAnswerButtons() {
     button->SetCaption(IntToStr(n));
     StyleAnswerButton(button, n);
     // Button 10 answers to the 0 key, the others to their own digit.
-    const QString key = QStringLiteral("Голос: клавиша %1").arg(n % 10);
+    const QString key = QStringLiteral("Голос: клавиша %1; правка: Ctrl+%1").arg(n % 10);
     button->setToolTip(key);
     button->setAccessibleDescription(key);
   }
@@ -210,8 +210,10 @@ void TForm1::DefineKeys() {
   };
   // The keypad's digits come as the same keys with the keypad flag, which Qt also tries without.
   static_assert(kMaxAnswers == 10, "one digit key per answer");
-  for (int n = 1; n <= kMaxAnswers; ++n)
+  for (int n = 1; n <= kMaxAnswers; ++n) {
     bind(QKeySequence(Qt::Key_0 + n % 10), [this, n] { AnswerKeyPress(n); });
+    bind(QKeySequence(Qt::CTRL | (Qt::Key_0 + n % 10)), [this, n] { CorrectionKeyPress(n); });
+  }
   bind(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { TakeBackVote(); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyChart(); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { SpeedButton3Click(SpeedButton3); });
@@ -230,6 +232,13 @@ void TForm1::AnswerKeyPress(int slot) {
   if (button->isDown()) return;
   button->setDown(true);
   QTimer::singleShot(100, button, [button] { button->setDown(false); });
+}
+
+// As a click on the answer's bar does; the bar's other arguments are not read.
+void TForm1::CorrectionKeyPress(int slot) {
+  if (!Form2 || slot < 1 || slot > AnswerCount(*Form2)) return;
+  TBarSeries* series = Chart1->SeriesList().isEmpty() ? nullptr : Chart1->SeriesList().front();
+  Chart1ClickSeries(Chart1, series, slot - 1, Qt::NoButton, Qt::ControlModifier, 0, 0);
 }
 
 void TForm1::TakeBackVote() {

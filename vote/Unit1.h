@@ -49,6 +49,8 @@ class TForm1 : public TForm {
   // The operator's keys (the answer buttons themselves take no focus). A digit counts a vote for
   // a shown answer through the click handler; an idle slot's digit does nothing.
   void AnswerKeyPress(int slot);
+  // Ctrl and the digit open the correction dialog for a shown answer, as a click on its bar does.
+  void CorrectionKeyPress(int slot);
   // Takes back the last vote counted by a click or a key, one per call, restoring the count it
   // changed; a vote that stayed at the limit takes nothing back.
   void TakeBackVote();

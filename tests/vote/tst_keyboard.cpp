@@ -99,6 +99,38 @@ class TestKeyboard : public QObject {
     QCOMPARE(Form1->Answers[2].Votes, 1);  // the flash clicks nothing more
   }
 
+  // Ctrl and a digit correct that answer's count as a click on its bar does; the whole correction
+  // runs on keys.
+  void ctrlDigitOpensTheCorrectionForItsAnswer() {
+    Form1->Answers[2].Votes = 4;
+    QString title;
+    bool opened = false;
+    {
+      ModalAnswer answer([&](QWidget*) {
+        title = Form3->Caption();
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        Key(Form3, Qt::Key_Tab);
+        QCOMPARE(Form3->Edit1->Text(), QString("4"));
+        Form3->Edit1->selectAll();
+        QTest::keyClicks(Form3->Edit1, "9");
+        Key(Form3, Qt::Key_Tab, Qt::ShiftModifier);
+        Key(Form3, Qt::Key_Return);
+      });
+      QTest::keyClick(Form1, Qt::Key_2, Qt::ControlModifier);
+      opened = answer.opened;
+    }
+    QVERIFY(opened);
+    QCOMPARE(title, QString("правка значения: \"Да\""));
+    QCOMPARE(Form1->Answers[2].Votes, 9);
+    QCOMPARE(OnlySeries()->Value(1), 9.0);
+    // An idle slot's key opens nothing.
+    QVERIFY(Activate(Form1));
+    ModalAnswer none([](QWidget* modal) { modal->close(); });
+    QTest::keyClick(Form1, Qt::Key_3, Qt::ControlModifier);
+    QTest::qWait(50);
+    QVERIFY(!none.opened);
+  }
+
   void aDigitOnTheLargestCountKeepsItThere() {
     Form1->Answers[2].Votes = 2147483647;
     QTest::keyClick(Form1, Qt::Key_2);
@@ -289,7 +321,7 @@ class TestKeyboard : public QObject {
 
   void answerButtonsNameTheirKey() {
     for (int i = 1; i <= 10; ++i) {
-      const QString key = QString("клавиша %1").arg(i % 10);
+      const QString key = QString("клавиша %1; правка: Ctrl+%1").arg(i % 10);
       QVERIFY2(Form1->AnswerButtons[i]->toolTip().contains(key), qPrintable(key));
       QVERIFY2(Form1->AnswerButtons[i]->accessibleDescription().contains(key), qPrintable(key));
       QCOMPARE(Form1->AnswerButtons[i]->focusPolicy(), Qt::NoFocus);
