@@ -1,21 +1,27 @@
-# Helpers for the end-to-end tests, sourced by tests/e2e/*.sh.
+# Helpers for the end-to-end tests (tests/e2e/*.sh) and scripts/screenshots, sourced by them.
 # Starts a private Xvfb of the given size and exports DISPLAY; stops it (and the program) on exit.
+# Waits are for conditions (a window shown, the screen drawn, a program ended), never fixed sleeps.
 set -euo pipefail
 
 e2e_start_x() {  # WIDTHxHEIGHT
-  local size=${1:-1024x768}
+  local size=${1:-1024x768} display="" d
   E2E_TMP=$(mktemp -d)
-  local display
-  for display in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ] || break
+  for d in $(seq 90 140); do
+    if [ ! -e /tmp/.X11-unix/X$d ] && [ ! -e /tmp/.X$d-lock ]; then display=$d; break; fi
   done
+  if [ -z "$display" ]; then
+    echo "e2e: every display from :90 to :140 is taken (see /tmp/.X*-lock); end the X servers" \
+      "left over or remove their stale lock files" >&2
+    rm -rf "$E2E_TMP"
+    return 1
+  fi
   # -noreset: by default the server resets when its last client leaves, and refuses connections
   # meanwhile, so a program started right after another one ends (or after xdpyinfo) can fail.
   Xvfb :$display -screen 0 ${size}x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB=$!
   export DISPLAY=:$display
   trap e2e_stop EXIT
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  e2e_wait_until 10 xdpyinfo && return 0
   echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1
 }
 
@@ -24,6 +30,16 @@ e2e_stop() {
   [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_TMP"
+}
+
+# Runs COMMAND (quietly) every tenth of a second until it succeeds; fails after SECONDS.
+e2e_wait_until() {  # SECONDS COMMAND...
+  local tries=$(($1 * 10)); shift
+  for _ in $(seq "$tries"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Starts a program with an empty home, so that nothing of the user's can take part.
@@ -45,11 +61,109 @@ e2e_wait_window() {  # NAME-REGEX
   echo "no window named $1" >&2; cat "$E2E_TMP/program.log" >&2; return 1
 }
 
+# Waits until no visible window's title matches.
+e2e_wait_window_gone() {  # NAME-REGEX
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -z "$id" ] && return 0
+    sleep 0.1
+  done
+  echo "the window named $1 stayed" >&2; return 1
+}
+
+# Waits until the program has ended (it is still to be reaped with wait); fails after SECONDS.
+e2e_wait_exit() {  # [SECONDS]
+  local tries=$((${1:-5} * 10))
+  for _ in $(seq "$tries"); do
+    kill -0 "$E2E_PROGRAM" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 e2e_screenshot() {  # FILE.png
   import -window root "$1"
+}
+
+# Whether two screenshots differ in any pixel.
+e2e_differ() {  # FILE FILE
+  local changed
+  changed=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [ "${changed%% *}" != "0" ]
+}
+
+# Waits until the screen is drawn and still: screenshots alike for three tenths of a second (a
+# window just mapped may not have painted yet). Leaves the last one in FILE. A blinking text
+# cursor keeps the screen from being still: wait for a pixel there instead.
+e2e_wait_drawn() {  # FILE
+  local previous=$E2E_TMP/drawn-previous.png alike=0
+  e2e_screenshot "$previous"
+  for _ in $(seq 100); do
+    sleep 0.1
+    e2e_screenshot "$1"
+    if e2e_differ "$previous" "$1"; then alike=0; else alike=$((alike + 1)); fi
+    [ "$alike" -lt 3 ] || return 0
+    cp "$1" "$previous"
+  done
+  echo "the screen kept changing" >&2; return 1
+}
+
+# Waits until the pixel at X, Y is of colour "R G B"; leaves the screenshot in FILE.
+e2e_wait_pixel() {  # FILE X Y "R G B"
+  for _ in $(seq 100); do
+    e2e_screenshot "$1"
+    [ "$(e2e_pixel "$1" "$2" "$3")" = "$4" ] && return 0
+    sleep 0.1
+  done
+  echo "the pixel at $2, $3 is $(e2e_pixel "$1" "$2" "$3"), not $4" >&2; return 1
+}
+
+# Waits until the screen differs from FILE and is drawn and still again; the new screen goes
+# into FILE. For an action whose effect shows.
+e2e_wait_change() {  # FILE
+  local now=$E2E_TMP/change-now.png
+  for _ in $(seq 50); do
+    e2e_screenshot "$now"
+    if e2e_differ "$1" "$now"; then e2e_wait_drawn "$1"; return; fi
+    sleep 0.1
+  done
+  echo "the screen did not change" >&2; return 1
 }
 
 # Prints "R G B" of the pixel at x, y of a PNG.
 e2e_pixel() {  # FILE X Y
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# ---- The tally console's places, from the window's client area (X Y WIDTH HEIGHT, as
+# `xdotool getwindowgeometry --shell` gives them). The answer panel is 110 high along the bottom,
+# its buttons 57 high at 29 from its top; "?" is the 23 x 22 button at the top left.
+
+e2e_vote_answer() {  # SHARE-NUMERATOR SHARE-DENOMINATOR: clicks the button at that share across
+  xdotool mousemove $((X + WIDTH * $1 / $2)) $((Y + HEIGHT - 110 + 57)) click 1
+}
+e2e_vote_settings() { xdotool mousemove $((X + 11)) $((Y + 11)) click 1; }
+# The first bar holds a vote here: a bar from x = 63 of the window, 40 above the panel.
+e2e_vote_first_bar() { xdotool mousemove $((X + 110)) $((Y + HEIGHT - 110 - 40)) click 1; }
+# In the settings window: the question's edit, and the question's colour swatch (group box at
+# 16, 288; its panel at 216, 106), which opens the colour dialog.
+e2e_vote_question_edit() { xdotool mousemove $((X + 200)) $((Y + 266)) click 1; }
+e2e_vote_question_colour() { xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1; }
+# In the correction dialog: its OK button.
+e2e_vote_correction_ok() { xdotool mousemove $((X + 173)) $((Y + 28)) click 1; }
+
+# ---- The reaction display's places on a 1024 x 768 screen. The count boxes lie at left 56,
+# tops 138, 348, 558, 129 x 73; the picture button at left 692, top 288, 249 x 73; the scene's
+# X at the bottom right, whose lowest rows (746 ... 767) lie below every marker.
+
+# Types the three counts into the entry screen's boxes, each replacing what was there.
+e2e_moodscreen_counts() {  # LIKED INDIFFERENT DISLIKED
+  local row=0 count
+  for count in "$@"; do
+    xdotool mousemove 120 $((174 + 210 * row)) click 1 key ctrl+a type "$count"
+    row=$((row + 1))
+  done
+}
+e2e_moodscreen_picture_button() { xdotool mousemove 816 324 click 1; }
+e2e_moodscreen_close_scene() { xdotool mousemove 1012 767 click 1; }

@@ -3,6 +3,7 @@
 # the real package), installs it on this machine, checks the installed menu entries, icons and
 # metainfo, starts each installed program the way its menu entry does under Xvfb, and purges the
 # package again.
+set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)

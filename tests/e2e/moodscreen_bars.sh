@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
 # Starts the built reaction display under Xvfb, types 12, 5 and 3 into the entry screen, clicks
 # the picture button and checks the three bar widths in a screenshot; then "X" must end it.
+set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
+fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_x 1024x768
 e2e_run "$build/moodscreen/moodscreen"
 e2e_wait_window '^Form1$' >/dev/null
-sleep 0.5
-e2e_screenshot "$E2E_TMP/entry.png"
+e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0" || fail "no green box at its place"
 
-fail() { echo "FAIL: $*"; exit 1; }
-[ "$(e2e_pixel "$E2E_TMP/entry.png" 150 150)" = "0 255 0" ] || fail "no green box at its place"
-
-# Boxes at left 56, tops 138, 348, 558, 129 x 73 (a 1024 x 768 screen).
-for row in "174 12" "384 5" "594 3"; do
-  set -- $row
-  xdotool mousemove 120 "$1" click 1 key ctrl+a type "$2"
-done
-xdotool mousemove 816 324 click 1  # picture button: left 692, top 288, 249 x 73
+e2e_moodscreen_counts 12 5 3
+e2e_moodscreen_picture_button
 e2e_wait_window '^Form2$' >/dev/null
-sleep 0.5
-e2e_screenshot "$E2E_TMP/scene.png"
+e2e_wait_drawn "$E2E_TMP/scene.png"
 if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP/entry.png" "$E2E_TMP/scene.png" "$E2E_SHOTS/"; fi
 
 # Rightmost pixel of exactly the bar's colour over rows spaced wider than a marker is high, so
@@ -46,10 +39,8 @@ check green 20 250 "0,255,0" 614
 check yellow 276 510 "255,255,0" 256
 check red 532 760 "255,0,0" 154
 
-# The lowest rows of the X button (746..767) lie below every marker.
-xdotool mousemove 1012 767 click 1
-for _ in $(seq 50); do kill -0 "$E2E_PROGRAM" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$E2E_PROGRAM" 2>/dev/null; then fail "X did not end the program"; fi
+e2e_moodscreen_close_scene
+e2e_wait_exit || fail "X did not end the program"
 wait "$E2E_PROGRAM" || fail "exit status $?"
 E2E_PROGRAM=
 echo "PASS"

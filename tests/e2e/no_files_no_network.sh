@@ -3,6 +3,7 @@
 # talks to no one: no file created or opened for writing but the system libraries' own caches and
 # runtime files named below, no socket but the display's and the desktop session's buses, no
 # connection to any network address, and the (empty) home folder still empty at the end.
+set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -34,45 +35,8 @@ allowed_sockets=(
 # Prints every violation found in an strace log.
 violations() {  # LOG
   ALLOWED_WRITES=$(printf '%s\n' "${allowed_writes[@]}") \
-  ALLOWED_SOCKETS=$(printf '%s\n' "${allowed_sockets[@]}") python3 - "$1" <<'EOF'
-import os, re, sys
-writes = [re.compile(p) for p in os.environ["ALLOWED_WRITES"].split("\n")]
-sockets = [re.compile(p) for p in os.environ["ALLOWED_SOCKETS"].split("\n")]
-pending, calls = {}, []
-for line in open(sys.argv[1], errors="replace"):
-    m = re.match(r"^(\d+) +(.*)$", line.rstrip("\n"))
-    if not m:
-        continue
-    pid, rest = m.groups()
-    if rest.endswith("<unfinished ...>"):
-        pending[pid] = rest[: -len("<unfinished ...>")]
-        continue
-    r = re.match(r"^<\.\.\. (\w+) resumed>(.*)$", rest)
-    if r:
-        rest = pending.pop(pid, r.group(1) + "(") + r.group(2)
-    calls.append(rest)
-path_calls = r"open|openat|openat2|creat|rename|renameat2?|unlink|unlinkat|mkdir|mkdirat|link|linkat|symlink|symlinkat|truncate|mknod|mknodat"
-for call in calls:
-    m = re.match(r"^(%s)\((.*)\) += (-?\d+)" % path_calls, call)
-    if m:
-        name, args, result = m.groups()
-        if name.startswith("open") and not re.search(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC", args):
-            continue  # read only
-        if int(result) < 0:
-            continue  # nothing was created or changed
-        for path in re.findall(r'"((?:[^"\\]|\\.)*)"', args):
-            if not any(p.fullmatch(path) for p in writes):
-                print("writes:", call[:300])
-    if re.match(r"^(connect|bind|sendto|sendmsg)\(", call):
-        if re.search(r"AF_INET6?|AF_PACKET|AF_NETLINK", call) and not call.startswith("sendmsg"):
-            print("network:", call[:300])
-        for address in re.findall(r'sun_path=(@?"(?:[^"\\]|\\.)*")', call):
-            address = address.replace('"', "")
-            if not any(p.fullmatch(address) for p in sockets):
-                print("socket:", call[:300])
-    if re.match(r"^socket\(AF_INET6?,", call):
-        print("network:", call[:300])
-EOF
+    ALLOWED_SOCKETS=$(printf '%s\n' "${allowed_sockets[@]}") \
+    python3 "$(dirname "$0")/strace_violations.py" "$1"
 }
 
 # Runs PROGRAM under strace through SESSION (a function), which ends it, then checks the log.
@@ -82,8 +46,7 @@ traced() {  # NAME PROGRAM SESSION EXIT-STATUS
   # LeakSanitizer cannot work under a tracer (it fails the exit); the other tests look for leaks.
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 e2e_run strace -f -e trace=%file,%network,%desc -o "$log" "$program"
   $session
-  for _ in $(seq 100); do kill -0 "$E2E_PROGRAM" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$E2E_PROGRAM" 2>/dev/null && fail "$name did not end"
+  e2e_wait_exit 10 || fail "$name did not end"
   local code=0
   wait "$E2E_PROGRAM" || code=$?
   [ "$code" -eq "$status" ] || fail "$name: exit status $code"
@@ -101,47 +64,44 @@ traced() {  # NAME PROGRAM SESSION EXIT-STATUS
 vote_session() {
   local window
   window=$(e2e_wait_window 'Голосование')
-  sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-  local panel=$((Y + HEIGHT - 110 + 57))
-  xdotool mousemove $((X + WIDTH / 4)) $panel click 1 sleep 0.1 mousemove $((X + WIDTH * 3 / 4)) $panel click 1
-  xdotool mousemove $((X + 11)) $((Y + 11)) click 1  # "?" opens the settings
+  e2e_wait_drawn "$E2E_TMP/tally.png"
+  e2e_vote_answer 1 4
+  e2e_wait_change "$E2E_TMP/tally.png"
+  e2e_vote_answer 3 4
+  e2e_vote_settings
   local settings
   settings=$(e2e_wait_window '^Настройки$')
   eval "$(xdotool getwindowgeometry --shell "$settings")"
-  xdotool mousemove $((X + 200)) $((Y + 266)) click 1 type "Question"  # the question's edit
-  # The colour swatch (group box at 16, 288; its panel at 216, 106) opens the colour dialog.
-  xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1
+  e2e_vote_question_edit
+  xdotool type "Question"
+  e2e_vote_question_colour
   e2e_wait_window '^Цвет$' >/dev/null
-  sleep 0.3
+  e2e_wait_drawn "$E2E_TMP/colours.png"
   xdotool key Escape
-  sleep 0.3
-  # The first bar (one vote, from x = 63 of the window) opens the correction dialog; its OK
-  # closes it.
+  e2e_wait_window_gone '^Цвет$'
+  # The first bar (one vote) opens the correction dialog; its OK closes it.
   xdotool windowraise "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + 110)) $((Y + HEIGHT - 110 - 40)) click 1
+  e2e_vote_first_bar
   local dialog
   [ -n "${E2E_SHOTS:-}" ] && e2e_screenshot "$E2E_SHOTS/strace-vote.png"
   dialog=$(e2e_wait_window '^правка значения')
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  xdotool mousemove $((X + 173)) $((Y + 28)) click 1
-  sleep 0.3
+  e2e_vote_correction_ok
+  e2e_wait_window_gone '^правка значения'
   # No window manager here to pass a close request on: end it from outside.
   kill -TERM "$(pgrep -P "$E2E_PROGRAM" -x vote)"
 }
 
 moodscreen_session() {
   e2e_wait_window '^Form1$' >/dev/null
-  sleep 0.5
-  for row in "174 12" "384 5" "594 3"; do
-    set -- $row
-    xdotool mousemove 120 "$1" click 1 key ctrl+a type "$2"
-  done
-  xdotool mousemove 816 324 click 1  # the picture button
+  e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0"  # the first box drawn
+  e2e_moodscreen_counts 12 5 3
+  e2e_moodscreen_picture_button
   e2e_wait_window '^Form2$' >/dev/null
-  sleep 0.5
-  xdotool mousemove 1012 767 click 1  # X, below every marker
+  e2e_wait_drawn "$E2E_TMP/scene.png"
+  e2e_moodscreen_close_scene
 }
 
 traced vote "$build/vote/vote" vote_session 143  # killed by SIGTERM

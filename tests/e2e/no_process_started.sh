@@ -2,6 +2,7 @@
 # Runs each program under strace with a session bus and without one (no address, no bus socket in
 # the runtime folder, where Qt's D-Bus library would launch a bus daemon) and checks that it
 # starts no process: one execve (the program itself), no fork, and every clone a thread.
+set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }

@@ -4,6 +4,7 @@
 # in quick bursts and one at a time; in the colour dialog, whose fields divide by their size,
 # with clicks and drags between them. The program must
 # survive each and still answer.
+set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -42,40 +43,37 @@ storm() {  # WINDOW-ID WHAT [clicks]
 # dialog.
 e2e_run "$build/vote/vote"
 tally=$(e2e_wait_window 'Голосование')
-sleep 0.5
+e2e_wait_drawn "$E2E_TMP/tally.png"
 storm "$tally" "the tally window"
 eval "$(xdotool getwindowgeometry --shell "$tally")"
-xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT - 110 + 57)) click 1  # a vote for answer 1
-xdotool mousemove $((X + 11)) $((Y + 11)) click 1  # "?" opens the settings
+e2e_vote_answer 1 4  # a vote for answer 1
+e2e_vote_settings
 settings=$(e2e_wait_window '^Настройки$')
 storm "$settings" "the settings window"
 eval "$(xdotool getwindowgeometry --shell "$settings")"
-# The question's colour swatch (group box at 16, 288; its panel at 216, 106) opens the colour
-# dialog, as a colour cell of the grid does.
-xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1
+# The question's colour swatch opens the colour dialog, as a colour cell of the grid does.
+e2e_vote_question_colour
 colours=$(e2e_wait_window '^Цвет$')
-sleep 0.3
+e2e_wait_drawn "$E2E_TMP/colours.png"
 eval "$(xdotool getwindowgeometry --shell "$colours")"
 colour_width=$WIDTH colour_height=$HEIGHT
 storm "$colours" "the colour dialog" clicks
 xdotool windowsize "$colours" 30 768
-sleep 0.3
-e2e_screenshot "$E2E_TMP/colours-30x768.png"
+e2e_wait_drawn "$E2E_TMP/colours-30x768.png"
 xdotool windowsize "$colours" "$colour_width" "$colour_height"
-sleep 0.3
-e2e_screenshot "$E2E_TMP/colours.png"
+e2e_wait_drawn "$E2E_TMP/colours.png"
 xdotool key Escape
-sleep 0.3
+e2e_wait_window_gone '^Цвет$'
 alive "the colour dialog's closing"
 xdotool windowraise "$tally"
 eval "$(xdotool getwindowgeometry --shell "$tally")"
-xdotool mousemove $((X + 110)) $((Y + HEIGHT - 110 - 40)) click 1  # the first bar: one vote
+e2e_vote_first_bar  # one vote
 correction=$(e2e_wait_window '^правка значения')
-sleep 0.3
+e2e_wait_drawn "$E2E_TMP/correction.png"
 storm "$correction" "the correction dialog"
 eval "$(xdotool getwindowgeometry --shell "$correction")"
-xdotool mousemove $((X + 173)) $((Y + 28)) click 1  # OK
-sleep 0.3
+e2e_vote_correction_ok
+e2e_wait_window_gone '^правка значения'
 alive "the correction dialog's closing"
 if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP"/colours*.png "$E2E_SHOTS/"; fi
 kill -TERM "$E2E_PROGRAM"
@@ -84,19 +82,17 @@ wait "$E2E_PROGRAM" || true
 # The reaction display: the entry screen, then the scene.
 e2e_run "$build/moodscreen/moodscreen"
 entry=$(e2e_wait_window '^Form1$')
-sleep 0.5
+e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0"  # the first box drawn
 storm "$entry" "the entry screen"
-xdotool mousemove 120 174 click 1 key ctrl+a type 40
-xdotool mousemove 816 324 click 1  # the picture button
+e2e_moodscreen_counts 40
+e2e_moodscreen_picture_button
 scene=$(e2e_wait_window '^Form2$')
-sleep 0.5
+e2e_wait_drawn "$E2E_TMP/scene.png"
 storm "$scene" "the scene"
-eval "$(xdotool getwindowgeometry --shell "$scene")"
 xdotool windowsize "$scene" 1024 768
-sleep 0.3
-xdotool mousemove 1012 767 click 1  # X ends the program
-for _ in $(seq 50); do kill -0 "$E2E_PROGRAM" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$E2E_PROGRAM" 2>/dev/null && fail "moodscreen did not end at its X"
+e2e_wait_drawn "$E2E_TMP/scene.png"
+e2e_moodscreen_close_scene  # X ends the program
+e2e_wait_exit || fail "moodscreen did not end at its X"
 code=0
 wait "$E2E_PROGRAM" || code=$?
 [ "$code" -eq 0 ] || fail "moodscreen: exit status $code"
