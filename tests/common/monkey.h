@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <climits>
 #include <functional>
 #include <random>
-#include <sys/resource.h>
 
 namespace monkey {
 
@@ -101,44 +101,88 @@ class ModalAnswerer {
 };
 
 // Runs `action`, lets the program handle what it raised (paint included) and returns how long
-// that took in milliseconds of the process's user CPU time: what the program itself computed.
-// System time is left out: page faults and reclaim depend on the machine's memory, not on us.
+// that took in milliseconds of wall time: a blocked call, a round trip or a wait on a lock stalls
+// the user as surely as computing does.
 inline double Timed(const std::function<void()>& action) {
-  auto now = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
-  };
-  const double start = now();
+  QElapsedTimer timer;
+  timer.start();
   action();
   QCoreApplication::processEvents();
-  return now() - start;
+  return timer.nsecsElapsed() / 1e6;
 }
 
-// Actions over 100 ms. A stall in the program recurs over a long run and fails it; a lone
-// outlier (the machine pausing the process) is reported with its action, and fails only past a
-// second, since a hang shows as one very long action.
+// Stalls. An action over a second fails the run (a hang shows as one very long action); actions
+// over 250 ms fail it when they recur. Up to two such are let pass as the machine pausing the
+// process, and each is reported with its action.
 class SlowActions {
  public:
+  static constexpr double kStall = 250, kHang = 1000;
+  static constexpr int kPausesAllowed = 2;
   void Note(int step, double ms) {
     if (ms > slowest) {
       slowest = ms;
       slowestAt = step;
     }
-    if (ms >= 100) {
+    if (ms > kStall) {
       ++count;
-      if (list.size() < 10) list << QString("action %1 took %2 ms").arg(step).arg(ms, 0, 'f', 1);
+      list << QString("action %1 took %2 ms").arg(step).arg(ms, 0, 'f', 1);
     }
   }
-  bool Acceptable() const { return count <= 2 && slowest < 1000; }
+  bool Acceptable() const { return count <= kPausesAllowed && slowest <= kHang; }
   QString Report(quint32 seed) const {
-    return QString("seed %1: %2 actions over 100 ms (%3); slowest %4 ms at action %5")
-        .arg(seed).arg(count).arg(list.join("; ")).arg(slowest, 0, 'f', 1).arg(slowestAt);
+    return QString("seed %1: %2 actions over %3 ms (%4); slowest %5 ms at action %6")
+        .arg(seed).arg(count).arg(kStall).arg(list.join("; ")).arg(slowest, 0, 'f', 1).arg(slowestAt);
   }
   double slowest = 0;
   int slowestAt = -1;
   int count = 0;
   QStringList list;
 };
+
+// The system's text-to-integer conversion, written here again from its rules so that the tests
+// do not take the product's word for it: leading blanks (the space only), at most one sign, then
+// decimal digits within the 32-bit range, or "$", "x", "X", "0x" or "0X" and hexadecimal digits
+// that fit in 32 bits (a bit pattern, negated after a "-"); nothing after. Else `fallback`.
+inline int TextToInt(const QString& text, int fallback) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  int base = 10;
+  if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == n) return fallback;
+  qint64 value = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    int digit = -1;
+    if (c >= u'0' && c <= u'9') digit = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    if (digit < 0) return fallback;
+    value = value * base + digit;
+    if (value > (base == 16 ? qint64(0xFFFFFFFF) : qint64(1) << 31)) return fallback;
+  }
+  if (base == 10) {
+    const qint64 signedValue = negative ? -value : value;
+    return signedValue > INT_MAX ? fallback : int(signedValue);
+  }
+  const quint32 pattern = quint32(value);
+  return int(negative ? 0u - pattern : pattern);  // two's complement, as the 32-bit pattern is
+}
+
+// Removes from both ends every character of code 0x20 or below.
+inline QString TrimControls(const QString& text) {
+  qsizetype first = 0, last = text.size();
+  while (first < last && text[first].unicode() <= 0x20) ++first;
+  while (last > first && text[last - 1].unicode() <= 0x20) --last;
+  return text.mid(first, last - first);
+}
 
 }  // namespace monkey

@@ -1,13 +1,15 @@
 // A long seeded stream of random user actions on the reaction display: clicks anywhere on both
 // windows (the picture button, the X button, markers, bars), keys, typed and pasted counts,
 // resizes of both windows from 1 x 1 to 4000 x 3000, and system closes. After every action each
-// band holds the markers its count asks for wherever they fit and never more, the bars match the
-// counts, and every action is handled within 100 ms. X and a close of the entry screen must end
+// band holds the markers its count asks for wherever they fit and never more, no two footprints
+// touch but as the scatter lets them, the bars match the counts (all reckoned here from the rules,
+// not by the product's own functions), and no action stalls (see SlowActions). X and a close of the entry screen must end
 // the program; it is then started again.
 #include <QChildEvent>
 #include <QMessageBox>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "monkey.h"
 
@@ -110,6 +112,28 @@ bool HasRoom(const BandModel& band, const std::vector<QPoint>& placed, int w, in
   return false;
 }
 
+// A band's share of the counts in percent, and a bar's width for it in a window W wide, as the
+// scene reckons them: share = count / (total / 100) with the total summed exactly (0 when the
+// total is 0); width = W / 100 x share rounded to the nearest integer, a tie to the even one.
+int ExpectedBarWidth(int W, int count, const int (&counts)[3]) {
+  const qint64 total = qint64{counts[0]} + counts[1] + counts[2];
+  const double share = total == 0 ? 0.0 : count / (double(total) / 100.0);
+  const double width = W / 100.0 * share;
+  if (std::isnan(width)) return 0;
+  const double below = std::floor(width), rest = width - below;
+  double rounded = rest > 0.5 ? below + 1 : rest < 0.5 ? below : std::fmod(below, 2.0) == 0 ? below : below + 1;
+  return int(std::clamp(rounded, double(INT_MIN), double(INT_MAX)));
+}
+
+// Whether footprint `later` (w x h, top-left corner) may stand where it does beside `earlier`:
+// they may touch only where the later lies directly to the right of the earlier with its top
+// higher (the corner contact included); any other contact, and any shared pixel, is rejected.
+bool MayStandBeside(QPoint earlier, QPoint later, int w, int h) {
+  const qint64 dx = qint64{later.x()} - earlier.x(), dy = qint64{later.y()} - earlier.y();
+  const bool contact = dx >= -w && dx <= w && dy >= -h && dy <= h;  // closed rectangles meet
+  return !contact || (dx == w && dy >= -h && dy <= -1);
+}
+
 void StartMoodscreen(ScatterWatch& watch) {
   QuietOffscreenWarnings();
   Application.Initialize();
@@ -207,7 +231,7 @@ class TestMoodscreenMonkey : public QObject {
   // The picture button hands the capped counts over and shows the scene.
   static void CheckPress(const QByteArray& where) {
     QVERIFY2(Form2->isVisible() && Form1->SceneShown == 1, where + ": the scene was not shown");
-    auto count = [](const TEdit* box) { return std::min(StrToIntDef(Trim(box->Text()), 0), 40); };
+    auto count = [](const TEdit* box) { return std::min(TextToInt(TrimControls(box->Text()), 0), 40); };
     QVERIFY2(Form2->LikedCount == count(Form1->Edit1) && Form2->IndifferentCount == count(Form1->Edit2) &&
                  Form2->DislikedCount == count(Form1->Edit3),
              where + ": counts not handed over");
@@ -225,7 +249,7 @@ class TestMoodscreenMonkey : public QObject {
     for (int i = 0; i < 3; ++i) {
       QVERIFY2(counts[i] <= 40, where + ": a count above 40");
       if (Form1->SceneShown == 0) continue;  // the bars keep their definition until the first showing
-      const int width = BarWidth(W, BandShare(counts[i], counts[0], counts[1], counts[2]));
+      const int width = ExpectedBarWidth(W, counts[i], counts);
       QVERIFY2(bars[i]->Width() == width, where + ": bar " + QByteArray::number(i + 1) + " is " +
                                               QByteArray::number(bars[i]->Width()) + " wide, not " +
                                               QByteArray::number(width));
@@ -258,8 +282,9 @@ class TestMoodscreenMonkey : public QObject {
                      p.y() <= bands[b].maxY,
                  at + " lies outside the band");
         if (b == 0) QVERIFY2(mark->size() == watch_.footprint && p != QPoint(0, 0), at + ": size or corner");
-        for (const QPoint& q : placed)
-          QVERIFY2(!QRect(p, QSize(w, h)).intersects(QRect(q, QSize(w, h))), at + " overlaps another");
+        for (size_t j = 0; j < placed.size(); ++j)
+          QVERIFY2(MayStandBeside(placed[j], p, w, h),
+                   at + " touches marker " + QByteArray::number(qsizetype(j) + 1) + " where none may");
         placed.push_back(p);
       }
       if (n < wanted)

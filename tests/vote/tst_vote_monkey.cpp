@@ -1,10 +1,13 @@
 // A long seeded stream of random user actions on the tally console: clicks anywhere (buttons,
 // bars, grid cells, the colour swatch), keys, typed and pasted texts, resizes down to 1 x 1, and
-// the modal dialogs answered at random. After every action the model holds together, and every
-// action is handled within 100 ms.
+// the modal dialogs answered at random. The test keeps its own model of every count (votes,
+// corrections, resets, "+" zeroing a slot it brings back) and compares it after every action with
+// the answer table and the chart's labels; no action may stall (see SlowActions).
 #include <QAbstractScrollArea>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <array>
 
 #include "monkey.h"
 #include "vote_fixture.h"
@@ -26,12 +29,14 @@ class TestVoteMonkey : public QObject {
     Rng rng(seed);
     bool restart = false;
     int errorBoxes = 0;
-    ModalAnswerer answerer([&](QWidget* modal) { Answer(modal, rng, restart, errorBoxes); });
+    model_ = Counts();
+    ModalAnswerer answerer([&](QWidget* modal) { Answer(modal, rng, restart, errorBoxes, correction_); });
     SlowActions slow;
     for (int step = 0; step < actions; ++step) {
       const QByteArray where = "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
       int kind = -1;
-      const double ms = Timed([&] { kind = Act(rng); });
+      correction_ = Correction();
+      const double ms = Timed([&] { kind = Act(rng, model_, correction_); });
       if (qEnvironmentVariableIsSet("MONKEY_TRACE") && ms > 20)
         qInfo("action %d kind %d: %.1f ms; sizes %s %s %s %s; question %d chars; window %dx%d; dialogs %d", step, kind, ms,
               qPrintable(Form2->Edit2->Text().left(12)), qPrintable(Form2->Edit3->Text().left(12)),
@@ -43,8 +48,11 @@ class TestVoteMonkey : public QObject {
         StopVote();
         StartVote();
         restart = false;
+        model_ = Counts();
       }
+      Follow(where);
       CheckModel(where);
+      CheckCounts(where);
       if (QTest::currentTestFailed()) return;
       QVERIFY2(errorBoxes == 0, where + ": an error box was shown");
     }
@@ -55,6 +63,55 @@ class TestVoteMonkey : public QObject {
   }
 
  private:
+  // What the test expects of the counts, kept by the test alone from what it did.
+  struct Counts {
+    int answers = 2;
+    std::array<int, 11> votes{};  // slots 1 to 10
+  };
+  // The correction dialog as the answerer met it, and the slot the action pressed a bar of.
+  struct Correction {
+    int slot = 0;  // 0: no bar was pressed
+    bool shown = false;
+    QString shownText, typed;
+    bool ok = false;
+  };
+  Counts model_;
+  Correction correction_;
+
+  // A correction stores its typed text's number (0 for anything else), only after OK.
+  void Follow(const QByteArray& where) {
+    const Correction& c = correction_;
+    QVERIFY2(c.shown == (c.slot > 0), where + (c.shown ? ": a correction dialog without a bar pressed"
+                                                       : ": a pressed bar opened no correction dialog"));
+    if (!c.shown) return;
+    QVERIFY2(c.shownText == QString::number(model_.votes[size_t(c.slot)]),
+             where + ": the correction dialog showed " + c.shownText.toUtf8());
+    if (c.ok) model_.votes[size_t(c.slot)] = TextToInt(c.typed, 0);
+  }
+
+  void CheckCounts(const QByteArray& where) {
+    QVERIFY2(AnswerCount() == model_.answers, where + ": " + QByteArray::number(AnswerCount()) +
+                                                  " answers, not " + QByteArray::number(model_.answers));
+    for (int i = 1; i <= 10; ++i)
+      QVERIFY2(Form1->Answers[i].Votes == model_.votes[size_t(i)],
+               where + ": slot " + QByteArray::number(i) + " holds " + QByteArray::number(Form1->Answers[i].Votes) +
+                   ", not " + QByteArray::number(model_.votes[size_t(i)]));
+    const TBarSeries* series = Form1->Chart1->SeriesList().front();
+    const bool withValue = Form2->CheckBox1->Checked();
+    for (int i = 1; i <= std::min(model_.answers, series->Count()); ++i) {
+      const int votes = model_.votes[size_t(i)];
+      const QByteArray bar = where + ": bar " + QByteArray::number(i);
+      QVERIFY2(series->Value(i - 1) == votes, bar + " stands for " + QByteArray::number(series->Value(i - 1)));
+      const QString label = Form1->Answers[i].Caption + (withValue ? ": " + QString::number(votes) : QString());
+      QVERIFY2(series->Label(i - 1) == label, bar + " is labelled " + series->Label(i - 1).left(40).toUtf8());
+      // Without a label the mark shows the count itself, in groups of digits.
+      QString drawn = series->MarkText(i - 1);
+      if (label.isEmpty()) drawn.remove(QRegularExpression(QStringLiteral("[^-0-9]")));
+      QVERIFY2(drawn == (label.isEmpty() ? QString::number(votes) : label),
+               bar + "'s mark reads " + series->MarkText(i - 1).left(40).toUtf8());
+    }
+  }
+
   static void CheckModel(const QByteArray& where) {
     const int n = AnswerCount();
     QVERIFY2(n >= 1 && n <= 10, where + ": answer count " + QByteArray::number(n));
@@ -69,7 +126,7 @@ class TestVoteMonkey : public QObject {
     }
   }
 
-  static void Answer(QWidget* modal, Rng& rng, bool& restart, int& errorBoxes) {
+  static void Answer(QWidget* modal, Rng& rng, bool& restart, int& errorBoxes, Correction& correction) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       if (box->icon() == QMessageBox::Critical) {
         ++errorBoxes;
@@ -89,8 +146,12 @@ class TestVoteMonkey : public QObject {
         colours->reject();
       }
     } else if (modal == Form3) {
-      Form3->Edit1->setText(RandomText(rng));
-      if (rng.Chance(0.6)) QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
+      correction.shown = true;
+      correction.shownText = Form3->Edit1->text();
+      correction.typed = RandomText(rng);
+      Form3->Edit1->setText(correction.typed);
+      correction.ok = rng.Chance(0.6);
+      if (correction.ok) QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
       else Form3->close();
     } else {
       modal->close();
@@ -101,17 +162,22 @@ class TestVoteMonkey : public QObject {
     return static_cast<QAbstractScrollArea*>(Form2->StringGrid1)->viewport();
   }
 
-  static int Act(Rng& rng) {
+  // A click counts where it lands inside the button: not on one squeezed to nothing.
+  static bool Clickable(const QWidget* button) { return !button->rect().isEmpty(); }
+
+  static int Act(Rng& rng, Counts& model, Correction& correction) {
     const int kind = rng.Below(16);
     switch (kind) {
       case 0: case 1: case 2: {  // vote
         const int i = rng.Between(1, AnswerCount());
+        if (Clickable(Form1->AnswerButtons[i]) && model.votes[size_t(i)] != INT_MAX) ++model.votes[size_t(i)];
         QTest::mouseClick(Form1->AnswerButtons[i], Qt::LeftButton);
         break;
       }
       case 3: {  // anywhere on the chart, any button: bars open the correction dialog
         const Qt::MouseButton button = rng.Pick(std::vector<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
         const QPoint at = RandomPoint(rng, Form1->Chart1);
+        correction.slot = Form1->Chart1->BarAt(at) + 1;  // which bar is under the pointer
         QTest::mousePress(Form1->Chart1, button, {}, at);
         if (rng.Chance(0.3)) QTest::mouseMove(Form1->Chart1, RandomPoint(rng, Form1->Chart1));
         QTest::mouseRelease(Form1->Chart1, button, {}, RandomPoint(rng, Form1->Chart1));
@@ -121,13 +187,20 @@ class TestVoteMonkey : public QObject {
         const auto bars = Form1->Chart1->ComputeLayout().bars;
         if (bars.empty()) break;
         const QRect front = bars[size_t(rng.Below(int(bars.size())))].front;
-        if (!front.isEmpty()) QTest::mouseClick(Form1->Chart1, Qt::LeftButton, {}, front.center());
+        if (front.isEmpty()) break;
+        correction.slot = Form1->Chart1->BarAt(front.center()) + 1;
+        QTest::mouseClick(Form1->Chart1, Qt::LeftButton, {}, front.center());
         break;
       }
       case 5: {  // the settings buttons
         TSpeedButton* buttons[] = {Form2->SpeedButton1, Form2->SpeedButton2, Form2->SpeedButton4,
                                    Form2->SpeedButton3, Form1->SpeedButton3};
-        QTest::mouseClick(buttons[rng.Below(5)], Qt::LeftButton);
+        TSpeedButton* button = buttons[rng.Below(5)];
+        if (Clickable(button) && button == Form2->SpeedButton1 && model.answers < 10)
+          model.votes[size_t(++model.answers)] = 0;  // "+" brings a slot back at 0
+        if (Clickable(button) && button == Form2->SpeedButton2) model.answers = std::max(1, model.answers - 1);
+        if (Clickable(button) && button == Form2->SpeedButton4) model.votes.fill(0);  // the reset
+        QTest::mouseClick(button, Qt::LeftButton);
         break;
       }
       case 6: {  // check boxes
@@ -152,6 +225,9 @@ class TestVoteMonkey : public QObject {
         QWidget* target = Form2->StringGrid1->EditorOpen() ? static_cast<QWidget*>(Form2->StringGrid1->Editor())
                                                            : Form2->StringGrid1;
         const Qt::KeyboardModifiers modifiers = rng.Chance(0.15) ? Qt::ShiftModifier : Qt::NoModifier;
+        // Keys reach the window they are typed into only while it is the active one; otherwise
+        // the tally window's digits would count the digit as a vote.
+        if (QApplication::activeWindow() != Form2) QApplication::setActiveWindow(Form2);
         QTest::keyClick(target, Qt::Key(rng.Pick(keys)), modifiers);
         break;
       }
