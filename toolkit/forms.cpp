@@ -134,17 +134,28 @@ bool BufferFits(QSize size) {
   munmap(probe, size_t(bytes));
   return true;
 }
+
+// A window system may impose any size on a window, including one for which there is no memory
+// (a resize request to 8192 x 8192 under an address-space limit). Every window of the program,
+// Qt's own dialogs included, then keeps the size it had: the resize is seen before the window's
+// layout or arrangement runs, and is undone.
+class BufferGuard : public QObject {
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::Resize || !object->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(object);
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    const auto area = [](QSize size) { return qint64(size.width()) * size.height(); };
+    if (!window->isWindow() || !resize->oldSize().isValid() ||
+        area(resize->size()) <= area(resize->oldSize()) || BufferFits(resize->size()))
+      return false;
+    window->resize(resize->oldSize());
+    return true;
+  }
+};
 }  // namespace
 
 void TForm::resizeEvent(QResizeEvent* event) {
-  // A window system may impose any size, including one for which there is no memory (a resize
-  // request to 8192 x 8192 under an address-space limit): the window keeps the size it had.
-  const auto area = [](QSize size) { return qint64(size.width()) * size.height(); };
-  if (isWindow() && event->oldSize().isValid() && area(event->size()) > area(event->oldSize()) &&
-      !BufferFits(event->size())) {
-    resize(event->oldSize());
-    return;
-  }
   QWidget::resizeEvent(event);
   AlignChildren(this);
   RunHandler(this, OnResize);
@@ -198,6 +209,12 @@ void TApplication::Initialize() {
   // The toolkit's own dialogs (message box, colour dialog) speak in the desktop's small face.
   QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
   QApplication::setQuitOnLastWindowClosed(false);
+  static QPointer<BufferGuard> guard;  // one per application object, whatever the runs of a test
+  if (!guard) {
+    guard = new BufferGuard;
+    guard->setParent(qApp);
+    qApp->installEventFilter(guard);
+  }
 }
 
 void TApplication::Created(TForm* form) {

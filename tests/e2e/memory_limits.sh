@@ -2,7 +2,8 @@
 # Starts each program under address-space limits from 128 MB up. Within seconds it either shows
 # its window, painted, or ends with a message of its own; never hangs, never dies of a signal.
 # A window that shows is then resized to 8192 x 8192, a size whose buffers do not fit the
-# smaller limits: the program must go on and paint.
+# smaller limits: the program must go on and paint, and never paint without a buffer (which
+# some of Qt's controls do not survive); at one limit the same for vote's colour dialog.
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -49,6 +50,24 @@ limited() {  # PROGRAM LIMIT-MB
   sleep 1
   kill -0 "$E2E_PROGRAM" 2>/dev/null || fail "$name at $2 MB died when made smaller again"
   [ "$(colours "$id" || echo 0)" -gt 1 ] || fail "$name at $2 MB no longer paints"
+  if [ "$name" = vote ] && [ "$2" = 160 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + 11)) $((Y + 11)) click 1  # "?" opens the settings
+    local settings colours
+    settings=$(e2e_wait_window '^Настройки$')
+    eval "$(xdotool getwindowgeometry --shell "$settings")"
+    xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1  # the colour swatch
+    colours=$(e2e_wait_window '^Цвет$')
+    sleep 0.3
+    xdotool windowsize "$colours" 8192 8192
+    sleep 1.5
+    kill -0 "$E2E_PROGRAM" 2>/dev/null || fail "vote at $2 MB died with its colour dialog at 8192 x 8192"
+    [ "$(colours "$colours" || echo 0)" -gt 1 ] || fail "vote at $2 MB: the colour dialog no longer paints"
+  fi
+  if grep -q 'Painter not active' "$E2E_TMP/program.log"; then
+    head -n 5 "$E2E_TMP/program.log"
+    fail "$name at $2 MB painted without a buffer"
+  fi
   kill -TERM "$E2E_PROGRAM"
   wait "$E2E_PROGRAM" || true
   E2E_PROGRAM=
