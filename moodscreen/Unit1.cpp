@@ -30,6 +30,8 @@ TForm1::TForm1() { DefineControls(); }
 
 void TForm1::DefineControls() {
   SetCaption(QStringLiteral("Form1"));
+  // Both windows are titled by the program; window rules and tests tell them apart by role.
+  setWindowRole(QStringLiteral("Form1"));
   SetBorderStyle(TBorderStyle::None);
   SetCoversScreen(true);
   SetDesignBounds(0, 0, 791, 446);

@@ -15,6 +15,7 @@ TForm2::TForm2() { DefineControls(); }
 
 void TForm2::DefineControls() {
   SetCaption(QStringLiteral("Form2"));
+  setWindowRole(QStringLiteral("Form2"));
   SetBorderStyle(TBorderStyle::None);
   SetCoversScreen(true);
   SetDesignBounds(0, 0, 688, 446);

@@ -8,7 +8,9 @@
 
 int main(int argc, char* argv[]) {
   if (!PrepareStart("moodscreen")) return 1;
-  QApplication app(argc, argv);
+  int qtArgc = ProgramNameOnly(argc);
+  QApplication app(qtArgc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.votetools.moodscreen"));
   QApplication::setWindowIcon(ProgramIcon(QStringLiteral(":/pictures/moodscreen-icon.png")));
   Application.Initialize();
   Application.CreateForm(Form1);

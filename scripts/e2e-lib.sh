@@ -82,6 +82,21 @@ e2e_wait_exit() {  # [SECONDS]
   return 1
 }
 
+# Waits for a visible window of the given WM_WINDOW_ROLE; prints its id. For windows titled alike
+# (moodscreen's two are both named by the program).
+e2e_wait_role() {  # ROLE
+  local id
+  for _ in $(seq 150); do
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+      if xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q "= \"$1\"$"; then
+        echo "$id"; return 0
+      fi
+    done
+    sleep 0.1
+  done
+  echo "no window of role $1" >&2; cat "$E2E_TMP/program.log" >&2; return 1
+}
+
 e2e_screenshot() {  # FILE.png
   import -window root "$1"
 }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -23,12 +24,42 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::SetCaption(const QString& caption) {
   caption_ = caption;
-  QString shown = DrawableText(caption);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(u'\r', u'\n');
-  setText(shown);
-  UpdateSpokenName();
+  shown_ = DrawableText(caption);
+  shown_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown_.replace(u'\r', u'\n');
+  UpdateShown();
   Fit();
+}
+
+void TLabel::SetEllipsis(bool ellipsis) {
+  ellipsis_ = ellipsis;
+  UpdateShown();
+}
+
+void TLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  if (ellipsis_) UpdateShown();
+}
+
+void TLabel::UpdateShown() {
+  QString text = shown_;
+  bool elided = false;
+  if (ellipsis_) {
+    const QFontMetrics metrics(font());
+    QStringList lines = shown_.split(u'\n');
+    for (QString& line : lines) {
+      const QString cut = metrics.elidedText(line, Qt::ElideRight, width());
+      if (cut != line) {
+        line = cut;
+        elided = true;
+      }
+    }
+    text = lines.join(u'\n');
+  }
+  if (text != this->text()) setText(text);
+  if (elided != elided_ || elided) setToolTip(elided ? shown_ : QString());
+  elided_ = elided;
+  UpdateSpokenName();
 }
 
 void TLabel::SetSpokenFallback(const QString& name) {
@@ -37,7 +68,8 @@ void TLabel::SetSpokenFallback(const QString& name) {
 }
 
 void TLabel::UpdateSpokenName() {
-  setAccessibleName(caption_.isEmpty() ? spokenFallback_ : QString());
+  // Elided, the label would be read as drawn; a screen reader says the whole caption instead.
+  setAccessibleName(caption_.isEmpty() ? spokenFallback_ : elided_ ? shown_ : QString());
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -58,19 +90,21 @@ void TLabel::SetFontColor(const QColor& color) {
 void TLabel::SetFontSize(int points) {
   fontSize_ = points;
   setFont(WithPointSize(font(), points));
+  UpdateShown();
   Fit();
 }
 
 void TLabel::SetLabelFont(const QFont& font) {
   setFont(font);
   fontSize_ = font.pointSize();
+  UpdateShown();
   Fit();
 }
 
 void TLabel::Fit() {
   if (!autoSize_) return;
   const QFontMetrics metrics(font());
-  const QStringList lines = text().split(u'\n');
+  const QStringList lines = shown_.split(u'\n');
   int width = 0;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
   const int height = metrics.height() * static_cast<int>(std::max<qsizetype>(1, lines.size()));
@@ -145,15 +179,29 @@ void TSpeedButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
 }
 
+QString TSpeedButton::ShownCaption() const {
+  // A caption wider than the button ends in an ellipsis instead of being cut off at its edges.
+  return fontMetrics().elidedText(DrawableText(text()), Qt::ElideRight, width());
+}
+
+void TSpeedButton::hideEvent(QHideEvent* event) {
+  // A hidden button is under no pointer; the next showing starts flat, until the pointer comes.
+  hover_ = false;
+  QAbstractButton::hideEvent(event);
+}
+
 void TSpeedButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   const bool down = isDown() || isChecked();
-  if (!flat_ || down || hover_) {
+  if (!flat_) {
     QStyleOptionButton option;
     option.initFrom(this);
     option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (flat_ && !down) option.features |= QStyleOptionButton::Flat;
     painter.drawPrimitive(QStyle::PE_PanelButtonBevel, option);
+  } else if (down || hover_) {
+    // A flat button only outlines itself, raised under the pointer and sunken when pressed: what
+    // lies beneath it (a coloured panel) keeps showing through in every state.
+    qDrawShadePanel(&painter, rect(), palette(), down, 1, nullptr);
   }
   painter.setClipRect(rect());
   const int shift = down ? 1 : 0;
@@ -165,7 +213,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::ButtonText));
     painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine,
-                     DrawableText(text()));
+                     ShownCaption());
   }
 }
 

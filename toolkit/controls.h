@@ -35,13 +35,23 @@ class TLabel : public QLabel {
   void SetLabelFont(const QFont& font);
   // What a screen reader says while the caption is empty; otherwise it reads the caption.
   void SetSpokenFallback(const QString& name);
+  // A line wider than the label ends in an ellipsis; the whole caption is then its tooltip.
+  void SetEllipsis(bool ellipsis);
+  bool Elided() const { return elided_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Fit();
+  void UpdateShown();
   void UpdateSpokenName();
   QString caption_;
+  QString shown_;  // the caption as drawn, before any ellipsis
   QString spokenFallback_;
   bool autoSize_ = false;
+  bool ellipsis_ = false;
+  bool elided_ = false;
   int fontSize_ = 0;
 };
 
@@ -74,6 +84,8 @@ class TSpeedButton : public QAbstractButton {
   void SetFontSize(int points);
   int FontSize() const { return fontSize_; }
   void SetButtonFont(const QFont& font);
+  // The caption as drawn: ending in an ellipsis when it is wider than the button.
+  QString ShownCaption() const;
 
   QSize sizeHint() const override { return size(); }
 
@@ -81,6 +93,7 @@ class TSpeedButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool flat_ = false;

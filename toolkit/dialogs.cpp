@@ -39,7 +39,7 @@ bool TColorDialog::Execute() {
   // run starts from white and nothing of another run or dialog takes part.
   for (int i = 0; i < QColorDialog::customCount(); ++i)
     QColorDialog::setCustomColor(i, customColors_[static_cast<size_t>(i)]);
-  QColorDialog dialog(ToQColor(color_));
+  QColorDialog dialog(ToQColor(color_), owner_ ? owner_->window() : nullptr);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Цвет"));
   KeepLayoutWhole(dialog);
@@ -50,8 +50,9 @@ bool TColorDialog::Execute() {
   return true;
 }
 
-int MessageDlgYesNo(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text);
+int MessageDlgYesNo(const QString& text, QWidget* owner) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton,
+                  owner ? owner->window() : nullptr);
   QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
   box.setDefaultButton(yes);

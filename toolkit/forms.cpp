@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QTranslator>
+#include <QWindow>
 #include <sys/mman.h>
 
 #include "accessible.h"
@@ -67,6 +70,15 @@ void TForm::SetColor(const QColor& color) {
   setAutoFillBackground(true);
 }
 
+void TForm::SetCaption(const QString& caption) {
+  caption_ = caption;
+  UpdateTitle();
+}
+
+void TForm::UpdateTitle() {
+  setWindowTitle(borderStyle_ == TBorderStyle::None ? ApplicationTitle() : caption_);
+}
+
 void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
   Qt::WindowFlags flags = Qt::Window;
@@ -81,6 +93,7 @@ void TForm::SetBorderStyle(TBorderStyle style) {
       break;
   }
   setWindowFlags(flags);
+  UpdateTitle();
 }
 
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
@@ -89,7 +102,51 @@ void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight
   else resize(clientWidth, clientHeight);
 }
 
+QRect FitIntoArea(const QRect& frame, const QRect& area, bool sizeable, const QSize& minimum) {
+  if (area.isEmpty() || area.contains(frame)) return frame;
+  QRect fitted = frame;
+  if (sizeable) {
+    fitted.setWidth(std::max(std::min(frame.width(), area.width()), minimum.width()));
+    fitted.setHeight(std::max(std::min(frame.height(), area.height()), minimum.height()));
+  }
+  // Right and bottom edges in first, then left and top, so that a window larger than the area
+  // keeps its title bar and its left edge on the screen.
+  if (fitted.right() > area.right()) fitted.moveRight(area.right());
+  if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+  if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+  if (fitted.top() < area.top()) fitted.moveTop(area.top());
+  return fitted;
+}
+
+void TForm::BeforeShowing() {
+  if (popupParent_) {
+    popupParent_->winId();
+    winId();
+    if (windowHandle() && popupParent_->windowHandle())
+      windowHandle()->setTransientParent(popupParent_->windowHandle());
+  }
+  if (coversScreen_ || isVisible()) return;
+  QScreen* target = QGuiApplication::screenAt(geometry().center());
+  if (!target) target = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!target) return;
+  // A window not yet framed by the window manager has no known frame: reckon with a usual one,
+  // so that its bottom and right edges are not left just off the screen.
+  QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (margins.isNull() && !(windowFlags() & Qt::FramelessWindowHint) &&
+      QGuiApplication::platformName() != QLatin1String("offscreen"))
+    margins = QMargins(4, 28, 4, 4);
+  const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const QRect frame(pos(), size() + extra);
+  const bool sizeable = minimumSize() != maximumSize();
+  const QRect fitted =
+      FitIntoArea(frame, target->availableGeometry(), sizeable, minimumSize() + extra);
+  if (fitted == frame) return;
+  move(fitted.topLeft());
+  if (sizeable) resize(fitted.size() - extra);
+}
+
 void TForm::Show() {
+  BeforeShowing();
   if (coversScreen_) {
     // Where no window manager honours the full-screen state, the geometry still covers it.
     QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -198,8 +255,39 @@ void KeepSettingsAway() {
       QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
 }
 
+namespace {
+// The designed colours (a navy question, a blue chart title, black and green texts) were chosen
+// for a light window face. Keeping that face whatever the desktop's palette keeps every one of
+// them readable as designed; recolouring texts for a dark face would change the design. Every
+// role is set, so that a later change of the desktop's palette leaves them as they are.
+void KeepDesignedFace() {
+  const QPalette standard = QApplication::style()->standardPalette();
+  QPalette palette;
+  for (int group = 0; group < QPalette::NColorGroups; ++group)
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      palette.setColor(g, r, standard.color(g, r));
+    }
+  QApplication::setPalette(palette);
+}
+
+// The windows speak Russian; so do Qt's own dialogs (the colour dialog's labels and buttons),
+// whatever the desktop's language.
+void SpeakRussianInQtDialogs() {
+  static QTranslator* translator = nullptr;
+  if (translator) return;
+  translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_ru"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
+}  // namespace
+
 void TApplication::Initialize() {
   KeepSettingsAway();
+  KeepDesignedFace();
+  SpeakRussianInQtDialogs();
   // The windows name the fonts of the desktop they were designed on; map them onto the
   // metric-compatible families Debian ships, so that texts fit their boxes.
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

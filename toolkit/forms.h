@@ -33,8 +33,10 @@ class TForm : public QWidget {
   std::function<void()> OnResize;
   std::function<void(TCloseAction&)> OnClose;
 
-  void SetCaption(const QString& caption) { setWindowTitle(caption); }
-  QString Caption() const { return windowTitle(); }
+  // A window without a border shows its caption nowhere; the task bar and the window switcher
+  // then name it by the program's title, not by the caption.
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
   void SetBorderStyle(TBorderStyle style);
   TBorderStyle BorderStyle() const { return borderStyle_; }
   // Outer position on the screen and client size.
@@ -42,6 +44,10 @@ class TForm : public QWidget {
   // Maximised and aligned to the whole screen: the window covers the screen when shown.
   void SetCoversScreen(bool covers) { coversScreen_ = covers; }
   void SetColor(const QColor& color);
+  // The window this one belongs to: it stays above it and goes with it (minimised, moved to
+  // another desktop). Set before the first showing.
+  void SetPopupParent(TForm* parent) { popupParent_ = parent; }
+  TForm* PopupParent() const { return popupParent_; }
 
   // Visible and in front.
   void Show();
@@ -59,7 +65,11 @@ class TForm : public QWidget {
 
  private:
   friend class TApplication;
+  void BeforeShowing();
+  void UpdateTitle();
   bool loading_ = true;
+  QString caption_;
+  QPointer<TForm> popupParent_;
   bool coversScreen_ = false;
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
@@ -69,9 +79,20 @@ class TForm : public QWidget {
 // Points Qt's settings storage at a folder that cannot exist. Idempotent.
 void KeepSettingsAway();
 
+// Where a window of `frame` (its outer rectangle) is shown on a screen whose available area is
+// `area`: where it stands when it fits, else moved in (and, for a sizeable window, made smaller
+// down to `minimum`, the outer minimum size) so that as much as possible of it, its title bar
+// first, lies inside. Returns the new outer rectangle.
+QRect FitIntoArea(const QRect& frame, const QRect& area, bool sizeable, const QSize& minimum);
+
+// These programs take no arguments: the argument count to hand Qt, so that it sees the program
+// name only and none of its own options (-stylesheet FILE, -platform, ...) takes effect.
+inline int ProgramNameOnly(int argc) { return argc > 0 ? 1 : 0; }
+
 class TApplication {
  public:
-  // Keeps Qt's own settings away from disk and leaves ending the program to the main window.
+  // Keeps Qt's own settings away from disk, leaves ending the program to the main window, speaks
+  // Russian in Qt's own dialogs and keeps the windows' designed light face on any desktop.
   void Initialize();
 
   template <class T>

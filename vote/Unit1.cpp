@@ -25,6 +25,9 @@ TForm1::TForm1() {
 void TForm1::DefineControls() {
   SetCaption(QStringLiteral("Голосование по вопросу:"));
   SetDesignBounds(188, 116, 688, 453);
+  // Below this the chart's title, bars and legend crowd out of their box and ten answer
+  // buttons get too narrow for their numbers; "?" and the panel stay whole above it.
+  setMinimumSize(400, 300);
   setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
   OnCreate = [this] { FormCreate(this); };
   OnResize = [this] { FormResize(this); };
@@ -39,6 +42,7 @@ void TForm1::DefineControls() {
   Label1->SetCentered(true);
   SetAlign(Label1, TAlign::Top);
   Label1->SetAutoSize(true);
+  Label1->SetEllipsis(true);
 
   SpeedButton3 = new TSpeedButton(this);
   SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
@@ -194,7 +198,7 @@ void TForm1::Chart1ClickSeries(TChart*, TBarSeries*, int ValueIndex, Qt::MouseBu
 }
 
 void TForm1::FormClose(QObject*, TCloseAction& Action) {
-  if (MessageDlgYesNo(QStringLiteral("Закрыть программу?")) != mrYes) Action = TCloseAction::None;
+  if (MessageDlgYesNo(QStringLiteral("Закрыть программу?"), this) != mrYes) Action = TCloseAction::None;
 }
 
 // ---- Keys

@@ -53,6 +53,7 @@ TForm2::TForm2() {
 
 void TForm2::DefineControls() {
   SetBorderStyle(TBorderStyle::ToolWindow);
+  SetPopupParent(Form1);
   SetCaption(QStringLiteral("Настройки"));
   SetDesignBounds(273, 143, 688, 493);
   setFont(PixelFont(kWindowFont, 11));
@@ -145,6 +146,7 @@ void TForm2::DefineControls() {
   SpeedButton4->SetCaption(QStringLiteral("Обнулить данные"));
   SpeedButton4->OnClick = [this] { SpeedButton4Click(SpeedButton4); };
 
+  ColorDialog1.SetOwner(this);
   ColorDialog1.SetColor(clNavy);
 
   setTabOrder(StringGrid1, Edit1);

@@ -2,12 +2,15 @@
 
 #include <QKeyEvent>
 
+#include "Unit1.h"
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() { DefineControls(); }
 
 void TForm3::DefineControls() {
   SetBorderStyle(TBorderStyle::ToolWindow);
+  SetPopupParent(Form1);
   SetCaption(QStringLiteral("правка значения"));
   SetDesignBounds(430, 207, 201, 55);
   setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
   if (!PrepareStart("vote")) return 1;
-  // The program takes no arguments: Qt sees the program name only.
-  int qtArgc = argc > 0 ? 1 : 0;
+  int qtArgc = ProgramNameOnly(argc);
   QApplication app(qtArgc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.votetools.vote"));
   Application.Initialize();
   QApplication::setWindowIcon(ProgramIcon(QStringLiteral(":/vote/icon.png")));
   Application.CreateForm(Form1);

@@ -82,5 +82,5 @@ start_from_entry() {  # PROGRAM WINDOW-NAME-REGEX
   E2E_PROGRAM=
 }
 start_from_entry vote '^Голосование по вопросу:'
-start_from_entry moodscreen '^Form1$'
+start_from_entry moodscreen '^Moodscreen$'
 echo "PASS"

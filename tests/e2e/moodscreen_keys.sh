@@ -6,7 +6,7 @@ source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 e2e_start_x 1024x768
 e2e_run "$build/moodscreen/moodscreen"
-e2e_wait_window '^Form1$' >/dev/null
+e2e_wait_role Form1 >/dev/null
 sleep 0.5
 fail() { echo "FAIL: $*"; exit 1; }
 # Markers may lie over a bar in any row of its band: look at rows spread over the top band.
@@ -23,7 +23,7 @@ xdotool key ctrl+a type 12
 xdotool key Tab ctrl+a type 5
 xdotool key Tab ctrl+a type 3
 xdotool key Return
-e2e_wait_window '^Form2$' >/dev/null
+e2e_wait_role Form2 >/dev/null
 sleep 0.5
 e2e_screenshot "$E2E_TMP/scene.png"
 # Total 20 at W = 1024: the green bar is 614 wide from x = 1, the red one 154.
@@ -39,7 +39,7 @@ e2e_screenshot "$E2E_TMP/entry.png"
 # The keyboard is back in the entry screen, in the last box: 3 becomes 30.
 xdotool type 0
 xdotool key Return
-e2e_wait_window '^Form2$' >/dev/null
+e2e_wait_role Form2 >/dev/null
 sleep 0.5
 e2e_screenshot "$E2E_TMP/again.png"
 if [ -n "${E2E_SHOTS:-}" ]; then

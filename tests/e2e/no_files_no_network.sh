@@ -95,11 +95,11 @@ vote_session() {
 }
 
 moodscreen_session() {
-  e2e_wait_window '^Form1$' >/dev/null
+  e2e_wait_role Form1 >/dev/null
   e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0"  # the first box drawn
   e2e_moodscreen_counts 12 5 3
   e2e_moodscreen_picture_button
-  e2e_wait_window '^Form2$' >/dev/null
+  e2e_wait_role Form2 >/dev/null
   e2e_wait_drawn "$E2E_TMP/scene.png"
   e2e_moodscreen_close_scene
 }

@@ -81,12 +81,12 @@ wait "$E2E_PROGRAM" || true
 
 # The reaction display: the entry screen, then the scene.
 e2e_run "$build/moodscreen/moodscreen"
-entry=$(e2e_wait_window '^Form1$')
+entry=$(e2e_wait_role Form1)
 e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0"  # the first box drawn
 storm "$entry" "the entry screen"
 e2e_moodscreen_counts 40
 e2e_moodscreen_picture_button
-scene=$(e2e_wait_window '^Form2$')
+scene=$(e2e_wait_role Form2)
 e2e_wait_drawn "$E2E_TMP/scene.png"
 storm "$scene" "the scene"
 xdotool windowsize "$scene" 1024 768

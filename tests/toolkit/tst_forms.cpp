@@ -1,7 +1,9 @@
 // The window layer: start-up order, suppressed events while a definition is filled, the handler
 // guard and its error box, modal showing, closing, alignment, and the controls' own behaviour.
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include "controls.h"
@@ -184,6 +186,142 @@ class TestForms : public QObject {
     QCOMPARE(button->FontSize(), 2147483647);
     QVERIFY(button->font().pointSize() == kMaxDrawnPoints);
     QVERIFY(!button->grab().isNull());
+  }
+
+  // The question-colour swatch: a flat button over a coloured panel.
+  void flatButtonLetsTheColourBeneathShowInEveryState() {
+    Application.CreateForm(First);
+    auto* panel = new TPanel(First);
+    SetBounds(panel, 10, 10, 30, 27);
+    panel->SetColor(QColor(0, 0, 128));
+    auto* button = new TSpeedButton(panel);
+    SetBounds(button, 0, 0, 25, 25);
+    button->SetFlat(true);
+    QCursor::setPos(1000, 700);  // away from the button
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    const QRgb navy = qRgb(0, 0, 128);
+    auto look = [&] { return panel->grab().toImage(); };
+    auto outlined = [&](const QImage& image) { return image.pixel(24, 12) != navy; };  // its right edge
+
+    QImage image = look();
+    QCOMPARE(image.pixel(12, 12), navy);
+    QVERIFY(!outlined(image));  // at rest a flat button draws nothing of its own
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+    image = look();
+    QCOMPARE(image.pixel(12, 12), navy);
+    QVERIFY(outlined(image));  // under the pointer: an outline only
+
+    button->setDown(true);
+    image = look();
+    QCOMPARE(image.pixel(12, 12), navy);
+    QVERIFY(outlined(image));
+    button->setDown(false);
+
+    // Hidden with the pointer on it, the window comes back without the hover outline.
+    First->hide();
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    image = look();
+    QCOMPARE(image.pixel(12, 12), navy);
+    QVERIFY(!outlined(image));
+  }
+
+  void captionsTooLongEndInAnEllipsis() {
+    Application.CreateForm(First);
+    First->resize(300, 200);
+    auto* button = new TSpeedButton(First);
+    SetBounds(button, 0, 0, 80, 40);
+    button->SetCaption("Да");
+    QCOMPARE(button->ShownCaption(), QString("Да"));
+    button->SetCaption("Безусловно да, и ещё раз да");
+    QVERIFY(button->ShownCaption().endsWith(QChar(0x2026)));
+    QVERIFY(button->ShownCaption().startsWith("Безусл"));
+
+    auto* label = new TLabel(First);
+    SetAlign(label, TAlign::Top);
+    label->SetAutoSize(true);
+    label->SetEllipsis(true);
+    label->SetCaption("Короткий вопрос");
+    QCOMPARE(label->text(), QString("Короткий вопрос"));
+    QVERIFY(!label->Elided() && label->toolTip().isEmpty());
+    const QString question = "Какой из двадцати предложенных вариантов кажется вам самым удачным?";
+    label->SetCaption(question);
+    QVERIFY(label->Elided());
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QCOMPARE(label->toolTip(), question);
+    QCOMPARE(label->accessibleName(), question);
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    QVERIFY(label->Elided());
+    First->resize(1000, 200);  // room enough: whole again, no tooltip
+    QCOMPARE(label->text(), question);
+    QVERIFY(!label->Elided() && label->toolTip().isEmpty());
+  }
+
+  void aWindowBelongsToItsPopupParent() {
+    Application.CreateForm(First);
+    Application.CreateForm(Second);
+    Second->SetBorderStyle(TBorderStyle::ToolWindow);
+    Second->SetPopupParent(First);
+    First->Show();
+    Second->Show();
+    QVERIFY(Second->windowHandle());
+    QCOMPARE(Second->windowHandle()->transientParent(), First->windowHandle());
+    QVERIFY(!First->windowHandle()->transientParent());
+  }
+
+  void aBorderlessWindowIsNamedByTheProgramTitle() {
+    Application.CreateForm(First);
+    First->SetCaption("Form1");
+    First->SetBorderStyle(TBorderStyle::None);
+    QCOMPARE(First->Caption(), QString("Form1"));
+    QCOMPARE(First->windowTitle(), ApplicationTitle());
+    First->SetBorderStyle(TBorderStyle::Sizeable);
+    QCOMPARE(First->windowTitle(), QString("Form1"));
+  }
+
+  void fitIntoArea_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<bool>("sizeable");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("fitted");
+    // A small screen, or 2732 x 1536 at a scale factor of 2.
+    const QSize small(200, 150);
+    QTest::newRow("fits: stays where defined")
+        << QRect(188, 116, 696, 480) << true << small << QRect(188, 116, 696, 480);
+    QTest::newRow("past the right and bottom: moved in")
+        << QRect(900, 500, 696, 480) << true << small << QRect(670, 288, 696, 480);
+    QTest::newRow("above and left of the area: moved in")
+        << QRect(-50, -20, 300, 200) << false << small << QRect(0, 0, 300, 200);
+    QTest::newRow("larger, sizeable: made to fit")
+        << QRect(188, 116, 1600, 900) << true << small << QRect(0, 0, 1366, 768);
+    QTest::newRow("larger, fixed: title bar and left edge kept on the screen")
+        << QRect(188, 116, 1600, 900) << false << small << QRect(0, 0, 1600, 900);
+    QTest::newRow("not below the minimum size")
+        << QRect(0, 0, 1600, 300) << true << QSize(1400, 200) << QRect(0, 0, 1400, 300);
+  }
+
+  void fitIntoArea() {
+    QFETCH(QRect, frame);
+    QFETCH(bool, sizeable);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, fitted);
+    QCOMPARE(FitIntoArea(frame, QRect(0, 0, 1366, 768), sizeable, minimum), fitted);
+  }
+
+  void aWindowIsShownInsideTheScreen() {
+    Application.CreateForm(First);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    First->setMinimumSize(200, 150);
+    First->move(area.right() - 100, area.bottom() - 100);
+    First->resize(area.width() + 300, 400);
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    QVERIFY(area.contains(First->frameGeometry()));
+    QCOMPARE(First->height(), 400);  // only what did not fit changed
   }
 };
 
