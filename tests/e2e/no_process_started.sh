@@ -63,7 +63,7 @@ address=$(head -n 1 "$E2E_TMP/bus-address")
 
 for program in vote moodscreen; do
   window='Голосование'
-  [ $program = moodscreen ] && window='^Form1$'
+  [ $program = moodscreen ] && window='^Moodscreen$'
   traced "$build/$program/$program" "$window" "" "$program without a bus"
   traced "$build/$program/$program" "$window" "$address" "$program with a bus"
 done
