@@ -156,7 +156,9 @@ void TForm::Show() {
     show();
   }
   raise();
-  activateWindow();
+  // Not activateWindow(): Qt counts a window whose owner is active as active already, and would
+  // leave the keyboard with the owner.
+  if (QWindow* window = windowHandle()) window->requestActivate();
 }
 
 int TForm::ShowModal() {

@@ -2,6 +2,8 @@
 #include <QAccessible>
 #include <QtTest>
 
+#include "handler.h"
+
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -36,11 +38,12 @@ class TestMoodscreenAccessibility : public QObject {
              QString("Безразлично"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Form2->TopMarks[1])->text(QAccessible::Name),
              QString("Голос: понравилось"));
-    // Both windows are frames to a screen reader, named by their titles.
+    // Both windows are frames to a screen reader, named as the task bar names them: by the
+    // program's title, since their captions are shown nowhere.
     for (TForm* form : std::initializer_list<TForm*>{Form1, Form2}) {
       QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
       QCOMPARE(window->role(), QAccessible::Window);
-      QCOMPARE(window->text(QAccessible::Name), form->Caption());
+      QCOMPARE(window->text(QAccessible::Name), ApplicationTitle());
     }
   }
 };

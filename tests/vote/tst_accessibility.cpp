@@ -65,7 +65,7 @@ class TestAccessibility : public QObject {
   void theAnswerGridIsATable() {
     ScreenReader reader;
     QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     Form2->StringGrid1->SetCell(1, 2, "");
     Form2->StringGrid1->SetCell(1, 2, "16711680");
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Form2->StringGrid1);

@@ -13,7 +13,7 @@ using namespace votetest;
 namespace {
 bool Activate(QWidget* window) {
   window->activateWindow();
-  return QTest::qWaitForWindowActive(window);
+  return WaitForActive(window);
 }
 
 void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -204,7 +204,7 @@ class TestKeyboard : public QObject {
     QTest::keyClick(Form1, Qt::Key_2);
     QTest::keyClick(Form1, Qt::Key_2);
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     Key(Form2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Counts().mid(0, 3), after);
     QVERIFY(Activate(Form1));
@@ -311,11 +311,11 @@ class TestKeyboard : public QObject {
 
   void ctrlCommaOpensTheSettingsAsTheQuestionButtonDoes() {
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     QCOMPARE(Form2->StringGrid1->Cell(0, 0), QString("Надпись на кнопке"));
     QVERIFY(Activate(Form1));
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     QVERIFY(Form1->SpeedButton3->toolTip().contains("Ctrl+,"));
   }
 
@@ -347,7 +347,7 @@ class TestKeyboard : public QObject {
     QWidget* startFocus = nullptr;
     bool openAfterReturnInEdit = false;
     QVERIFY(Correct(1, [&](QWidget*) {
-      QVERIFY(QTest::qWaitForWindowActive(Form3));
+      QVERIFY(WaitForActive(Form3));
       startFocus = QApplication::focusWidget();
       Key(Form3, Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), Form3->Edit1);
@@ -403,7 +403,7 @@ class TestKeyboard : public QObject {
     QFETCH(int, key);
     QFETCH(bool, closes);
     ModalAnswer answer([&](QWidget* modal) {
-      QVERIFY(QTest::qWaitForWindowActive(modal));
+      QVERIFY(WaitForActive(modal));
       for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
@@ -418,7 +418,7 @@ class TestKeyboard : public QObject {
   // once whichever cell is current, with the editor open or not.
   void tabWalksTheSettingsAndLeavesTheGrid() {
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     TStringGrid* grid = Form2->StringGrid1;
     grid->setFocus();
     QVERIFY(grid->hasFocus());
@@ -456,7 +456,7 @@ class TestKeyboard : public QObject {
   void returnOrF2OpensTheCurrentCellsEditor() {
     QFETCH(int, key);
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     TStringGrid* grid = Form2->StringGrid1;
     grid->setFocus();
     Key(Form2, Qt::Key(key));
@@ -490,7 +490,7 @@ class TestKeyboard : public QObject {
   // focus is in the window, an edit included.
   void speedButtonsHaveKeysInTheirTooltips() {
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     Form2->Edit1->setFocus();
     for (TSpeedButton* b :
          {Form2->SpeedButton1, Form2->SpeedButton2, Form2->SpeedButton3, Form2->SpeedButton4})
@@ -528,7 +528,7 @@ class TestKeyboard : public QObject {
 
   void escapeClosesTheSettingsButFirstTheEditor() {
     QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(WaitForActive(Form2));
     Form2->StringGrid1->setFocus();
     Key(Form2, Qt::Key_F2);
     QTest::keyClicks(QApplication::focusWidget(), "x");
@@ -538,7 +538,7 @@ class TestKeyboard : public QObject {
     QCOMPARE(Form2->StringGrid1->Cell(0, 1), QString("Нет"));
     Key(Form2, Qt::Key_Escape);
     QVERIFY(!Form2->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(WaitForActive(Form1));
     QTest::keyClick(Form1, Qt::Key_1);
     QCOMPARE(Form1->Answers[1].Votes, 1);
   }

@@ -25,6 +25,13 @@ inline void QuietOffscreenWarnings() {
       });
 }
 
+// Waits until `window` takes the keyboard. Not QTest::qWaitForWindowActive: Qt counts a window
+// whose owner is active (the settings window, the dialogs) as active before its own activation
+// has arrived.
+inline bool WaitForActive(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 inline void StartVote() {
   QuietOffscreenWarnings();
   Application.Initialize();
