@@ -32,7 +32,7 @@ green_at "$E2E_TMP/scene.png" 640 && fail "green bar too wide"
 
 xdotool key Escape
 sleep 0.5
-xdotool search --onlyvisible --name '^Form2$' >/dev/null 2>&1 && fail "the scene is still shown"
+[ "$(xdotool search --onlyvisible --name '^Moodscreen$' | wc -l)" -eq 1 ] || fail "the scene is still shown"
 e2e_screenshot "$E2E_TMP/entry.png"
 [ "$(e2e_pixel "$E2E_TMP/entry.png" 150 150)" = "0 255 0" ] || fail "the entry screen is behind"
 

@@ -8,7 +8,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 command -v strace >/dev/null || fail "strace is not installed"
 e2e_start_x 1024x768
 sheet=$E2E_TMP/magenta.qss
-echo '* { background: rgb(255, 0, 255); color: rgb(255, 0, 255); }' >"$sheet"
+# A colour nothing of the programs draws (a text cursor over green inverts to pure magenta).
+echo '* { background: rgb(250, 0, 250); color: rgb(250, 0, 250); }' >"$sheet"
 
 check() {  # PROGRAM WAIT-COMMAND OPTION...
   local program=$1 wait=$2; shift 2
@@ -18,7 +19,7 @@ check() {  # PROGRAM WAIT-COMMAND OPTION...
   window=$($wait) || fail "$program $*: no window on the X server"
   sleep 0.5
   e2e_screenshot "$E2E_TMP/shot.png"
-  if convert "$E2E_TMP/shot.png" -format %c histogram:info:- | grep -qi '#FF00FF'; then
+  if convert "$E2E_TMP/shot.png" -format %c histogram:info:- | grep -qi '#FA00FA'; then
     fail "$program $*: the style sheet was applied"
   fi
   # The name appears in the execve line only: no call looks the file up or opens it.
