@@ -3,9 +3,11 @@
 // the chart in a drag. Presses and moves are sent one by one: a click would hide a lost release.
 #include <QDialog>
 #include <QtTest>
+#include <optional>
 #include <stdexcept>
 
 #include "chart.h"
+#include "modal.h"
 
 namespace {
 
@@ -170,18 +172,16 @@ class TestChartClick : public QObject {
     chart.resize(700, 400);
     QPointer<TBarSeries> clicked = Rebuild(chart, {3, 8, 1});
     int calls = 0;
+    std::optional<ModalAnswer> errorBox;
+    if (action == "throw")
+      errorBox.emplace([](QWidget* box) { box->close(); }, ModalAnswer::Every);
     chart.OnClickSeries = [&](TChart* sender, TBarSeries*, int, Qt::MouseButton,
                               Qt::KeyboardModifiers, int, int) {
       ++calls;
       if (action == "clear") sender->ClearSeriesList();
       if (action == "rebuild") Rebuild(*sender, {4, 8, 1});
       if (action == "reassign") sender->OnClickSeries = nullptr;
-      if (action == "throw") {
-        QTimer::singleShot(0, [] {
-          if (QWidget* box = QApplication::activeModalWidget()) box->close();
-        });
-        throw std::runtime_error("handler failed");
-      }
+      if (action == "throw") throw std::runtime_error("handler failed");
     };
     const QPoint p = chart.ComputeLayout().bars[1].front.center();
     QTest::mousePress(&chart, Qt::LeftButton, {}, p);

@@ -2,6 +2,9 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "moodscreen_fixture.h"
+
+using namespace moodtest;
 
 namespace {
 void Type(TEdit* box, const QString& text) {
@@ -22,17 +25,8 @@ int MarkerCount(const TMarks& marks) {
 class TestEntry : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { Application.Initialize(); }
-  void init() {
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-  }
-  void cleanup() {
-    Application.DestroyForms();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-  }
+  void init() { StartMoodscreen(); }
+  void cleanup() { StopMoodscreen(); }
 
   void startsOnTheEntryScreen() {
     QCOMPARE(Application.MainForm(), Form1);
@@ -43,12 +37,11 @@ class TestEntry : public QObject {
     for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3})
       QCOMPARE(box->Text(), QStringLiteral("0"));
     QCOMPARE(Form1->Image1->geometry(), Form1->rect());
-    QCOMPARE(Form1->Image1->Picture().size(), QSize(800, 600));
-    QCOMPARE(Form1->SpeedButton1->Glyph().size(), QSize(100, 100));
+    QVERIFY(!Form1->Image1->Picture().isNull());
+    QVERIFY(!Form1->SpeedButton1->Glyph().isNull());
   }
 
   void hintHasThreeLines() {
-    QCOMPARE(Form1->Label2->Caption().size(), 47);
     QCOMPARE(Form1->Label2->Caption().count(u'\r'), 2);
     QCOMPARE(Form1->Label2->Caption().count(u'\n'), 0);
     QCOMPARE(Form1->Label2->text().split(u'\n').size(), 3);

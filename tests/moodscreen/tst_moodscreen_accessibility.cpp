@@ -6,21 +6,17 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "moodscreen_fixture.h"
+
+using namespace moodtest;
 
 class TestMoodscreenAccessibility : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { Application.Initialize(); }
-  void cleanup() {
-    Application.DestroyForms();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-  }
+  void cleanup() { StopMoodscreen(); }
 
   void everyControlHasAName() {
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    StartMoodscreen();
     Form1->Edit1->SetText("3");
     QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form2));

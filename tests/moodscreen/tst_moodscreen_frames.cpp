@@ -6,8 +6,11 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "moodscreen_fixture.h"
 #include "frames.h"
 #include "random.h"
+
+using namespace moodtest;
 
 namespace {
 void Type(TEdit* box, const QString& text) {
@@ -32,22 +35,17 @@ class TestMoodscreenFrames : public QObject {
                   QStringLiteral("/moodscreen_frames.txt")};
 
  private slots:
-  void initTestCase() { Application.Initialize(); }
   void init() {
     unsigned state = 12345;
     SetRandomSource([state](int n) mutable {
       state = state * 1103515245u + 12345u;
       return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
     });
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    StartMoodscreen();
   }
   void cleanup() {
-    Application.DestroyForms();
+    StopMoodscreen();
     SetRandomSource({});
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
   void entryScreen() {

@@ -2,9 +2,12 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "moodscreen_fixture.h"
 #include "random.h"
 #include "replay.h"
 #include "scatter.h"
+
+using namespace moodtest;
 
 namespace {
 // The rejection of a candidate at (dx, dy) from one placed footprint of w x h, as the band's
@@ -35,11 +38,9 @@ BandRows Rows(TBand band, int W, int H, int w, int h) {
 class TestScatter : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { Application.Initialize(); }
   void cleanup() {
     SetRandomSource({});
-    Application.DestroyForms();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    StopMoodscreen();
   }
 
   // One footprint at (100, 50), then the candidate, then a far place that always passes: the
@@ -220,8 +221,7 @@ class TestScatter : public QObject {
   }
   void arrangedMarkersKeepTheRules() {
     QFETCH(QSize, size);
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
+    CreateMoodscreen();
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     Form2->resize(size);
@@ -261,8 +261,7 @@ class TestScatter : public QObject {
   }
 
   void smallerCountLeavesNoOldMarker() {
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
+    CreateMoodscreen();
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     Form2->LikedCount = Form2->IndifferentCount = Form2->DislikedCount = 40;
@@ -281,8 +280,7 @@ class TestScatter : public QObject {
   // A crowded scene returns with what fitted, held in the arrays from entry 1 upward, so the
   // next scatter destroys exactly the markers shown.
   void crowdedSceneKeepsEveryMarkerInItsArray() {
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
+    CreateMoodscreen();
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     Form2->resize(320, 240);
@@ -304,8 +302,7 @@ class TestScatter : public QObject {
 
   // The scene's methods draw from the process-wide generator: a replayed sequence lands there.
   void methodsUseTheProcessWideGenerator() {
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
+    CreateMoodscreen();
     Form2->resize(1024, 768);
     Replay replay{300, 100, 500, 600};
     SetRandomSource(replay.Generator());

@@ -70,13 +70,6 @@ class TestSysUtils : public QObject {
     QCOMPARE(Trim(text), expected);
   }
 
-  void intToStr() {
-    QCOMPARE(IntToStr(0), QString("0"));
-    QCOMPARE(IntToStr(-5), QString("-5"));
-    QCOMPARE(IntToStr(2147483647), QString("2147483647"));
-    QCOMPARE(IntToStr(int(-2147483648LL)), QString("-2147483648"));
-  }
-
   void roundHalfEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");

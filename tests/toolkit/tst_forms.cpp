@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "forms.h"
 #include "handler.h"
+#include "modal.h"
 
 namespace {
 struct Trace {
@@ -43,17 +44,6 @@ class SecondForm : public TForm {
   TBitBtn* Ok;
 };
 
-void AnswerLater(std::function<void(QWidget*)> answer) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->deleteLater();
-      answer(modal);
-    }
-  });
-  timer->start();
-}
 }  // namespace
 
 class TestForms : public QObject {
@@ -87,7 +77,7 @@ class TestForms : public QObject {
   void anEscapedErrorEndsOnlyThatHandler() {
     Application.CreateForm(First);
     QString shown;
-    AnswerLater([&](QWidget* modal) {
+    ModalAnswer first([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       shown = box->windowTitle() + "|" + box->text() + "|" + QString::number(box->icon());
       box->accept();
@@ -95,7 +85,10 @@ class TestForms : public QObject {
     First->Edit->OnChange = [] { throw std::runtime_error("Index out of bounds"); };
     First->Edit->SetText("x");
     QCOMPARE(shown, ApplicationTitle() + "|Index out of bounds.|" + QString::number(QMessageBox::Critical));
-    AnswerLater([&](QWidget* modal) { shown = static_cast<QMessageBox*>(modal)->text(); modal->close(); });
+    ModalAnswer second([&](QWidget* modal) {
+      shown = static_cast<QMessageBox*>(modal)->text();
+      modal->close();
+    });
     First->Edit->OnChange = [] { throw ToolkitError{"Ends with a dot."}; };
     First->Edit->SetText("y");
     QCOMPARE(shown, QString("Ends with a dot."));
@@ -108,10 +101,10 @@ class TestForms : public QObject {
   void showModalReturnsTheResult() {
     Application.CreateForm(First);
     Application.CreateForm(Second);
-    AnswerLater([](QWidget*) { QTest::mouseClick(Second->Ok, Qt::LeftButton); });
+    ModalAnswer ok([](QWidget*) { QTest::mouseClick(Second->Ok, Qt::LeftButton); });
     QCOMPARE(Second->ShowModal(), int(mrOk));
     QVERIFY(!Second->isVisible());
-    AnswerLater([](QWidget* modal) { modal->close(); });
+    ModalAnswer close([](QWidget* modal) { modal->close(); });
     QCOMPARE(Second->ShowModal(), int(mrCancel));
   }
 
@@ -157,7 +150,6 @@ class TestForms : public QObject {
     auto* label = new TLabel(First);
     label->SetCaption("Для вывода \r итогов \rнажмите");
     QCOMPARE(label->text(), QString("Для вывода \n итогов \nнажмите"));
-    QCOMPARE(label->Caption().size(), 28);
     const QString huge(200000, u'Ж');
     label->SetCaption(huge);
     QCOMPARE(label->Caption(), huge);

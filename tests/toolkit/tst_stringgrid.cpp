@@ -8,9 +8,11 @@
 #include <QScrollBar>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "graphics.h"
 #include "handler.h"
+#include "modal.h"
 #include "stringgrid.h"
 #include "sysutils.h"
 
@@ -102,12 +104,6 @@ void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
 
 void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
-// Answers, from inside its nested loop, the next modal window to open.
-void AnswerModal(const std::function<void(QWidget*)>& answer) {
-  QTimer::singleShot(0, qApp, [answer] {
-    if (QWidget* modal = QApplication::activeModalWidget()) answer(modal);
-  });
-}
 
 // Every pixel of `area` in `image` has `color`.
 bool Uniform(const QImage& image, const QRect& area, const QColor& color) {
@@ -276,9 +272,10 @@ class TestStringGrid : public QObject {
     QCOMPARE(w.grid->Selection(), selection);
     w.allowSelect = false;
     QString errorShown;
+    std::optional<ModalAnswer> error;
     if (way == "throw") {
       w.duringSelect = [] { throw ToolkitError{"no colour"}; };
-      AnswerModal([&](QWidget* box) {
+      error.emplace([&](QWidget* box) {
         errorShown = box->windowTitle() + box->findChild<QLabel*>("qt_msgbox_label")->text();
         box->close();
       });
@@ -692,7 +689,7 @@ class TestStringGrid : public QObject {
     if (dialog) {
       w.duringSelect = [&] {
         QDialog modal(w.window.get());
-        AnswerModal([&](QWidget* shown) {
+        ModalAnswer answer([&](QWidget* shown) {
           dialogShown = shown == &modal;
           if (releaseInDialog) QTest::mouseRelease(shown, Qt::LeftButton, {}, QPoint(5, 5));
           modal.reject();
@@ -716,7 +713,7 @@ class TestStringGrid : public QObject {
     QVERIFY(w.Show());
     w.duringSelect = [&] {
       QDialog modal(w.window.get());
-      AnswerModal([&](QWidget*) { modal.accept(); });
+      ModalAnswer answer([&](QWidget*) { modal.accept(); });
       modal.exec();
     };
     Key(Qt::Key_Right);

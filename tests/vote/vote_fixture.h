@@ -1,6 +1,6 @@
 #pragma once
-// Starts the tally console the way its main routine does, without the message loop, and answers
-// modal dialogs from a timer while a test's action waits in them.
+// Starts the tally console the way its main routine does, without the message loop; the
+// answers its dialogs take.
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
@@ -13,17 +13,9 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "modal.h"
 
 namespace votetest {
-
-// The offscreen platform cannot raise windows and says so at every showing.
-inline void QuietOffscreenWarnings() {
-  static const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
-        previous(type, context, message);
-      });
-}
 
 // Waits until `window` takes the keyboard. Not QTest::qWaitForWindowActive: Qt counts a window
 // whose owner is active (the settings window, the dialogs) as active before its own activation
@@ -47,34 +39,6 @@ inline void StopVote() {
   QVERIFY(!Form1 && !Form2 && !Form3);
   QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the program's forms");
 }
-
-// Calls `answer` with the modal widget once one is shown; `opened` tells whether it came.
-class ModalAnswer {
- public:
-  explicit ModalAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  bool opened = false;
-  QString title;
-
- private:
-  void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      if (++tries_ > 300) timer_.stop();
-      return;
-    }
-    timer_.stop();
-    opened = true;
-    title = modal->windowTitle();
-    answer_(modal);
-  }
-  std::function<void(QWidget*)> answer_;
-  QTimer timer_;
-  int tries_ = 0;
-};
 
 inline void ClickMessageButton(QWidget* modal, const QString& text) {
   auto* box = qobject_cast<QMessageBox*>(modal);

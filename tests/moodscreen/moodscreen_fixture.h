@@ -1,0 +1,34 @@
+#pragma once
+// Makes the reaction display's windows the way its main routine does, without the message loop,
+// and takes them down again, checking that none outlives them.
+#include <QApplication>
+#include <QtTest>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "modal.h"
+
+namespace moodtest {
+
+// Both windows made, nothing shown.
+inline void CreateMoodscreen() {
+  QuietOffscreenWarnings();
+  Application.Initialize();
+  Application.CreateForm(Form1);
+  Application.CreateForm(Form2);
+}
+
+// As at start-up: the entry screen shown.
+inline void StartMoodscreen() {
+  CreateMoodscreen();
+  Form1->Show();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+inline void StopMoodscreen() {
+  Application.DestroyForms();
+  QVERIFY(!Form1 && !Form2);
+  QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the program's forms");
+}
+
+}  // namespace moodtest
