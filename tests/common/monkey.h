@@ -13,6 +13,8 @@
 #include <functional>
 #include <random>
 
+#include "modal.h"
+
 namespace monkey {
 
 inline quint32 Seed() {
@@ -81,23 +83,10 @@ inline QPoint RandomPoint(Rng& rng, const QWidget* widget) {
 }
 
 // Answers whatever modal window opens, at random, with `answer`; counts the answers.
-class ModalAnswerer {
+class ModalAnswerer : public ModalAnswer {
  public:
-  explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        ++answered;
-        answer_(modal);
-      }
-    });
-    timer_.start();
-  }
-  int answered = 0;
-
- private:
-  std::function<void(QWidget*)> answer_;
-  QTimer timer_;
+  explicit ModalAnswerer(std::function<void(QWidget*)> answer)
+      : ModalAnswer(std::move(answer), ModalAnswer::Every, 1) {}
 };
 
 // Runs `action`, lets the program handle what it raised (paint included) and returns how long

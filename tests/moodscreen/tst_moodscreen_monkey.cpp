@@ -22,15 +22,6 @@ using namespace monkey;
 
 namespace {
 
-// The offscreen platform cannot raise windows and says so at every showing.
-void QuietOffscreenWarnings() {
-  static const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
-        previous(type, context, message);
-      });
-}
-
 // The scene reads the footprint size from the top template while it scatters and resizes the
 // templates afterwards; this notes what the latest scatter saw, when it creates its first marker.
 class ScatterWatch : public QObject {
