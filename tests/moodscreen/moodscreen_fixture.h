@@ -31,4 +31,11 @@ inline void StopMoodscreen() {
   QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the program's forms");
 }
 
+// Replaces a count box's text as a user does: select all, delete, type.
+inline void Type(TEdit* box, const QString& text) {
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, text);
+}
+
 }  // namespace moodtest

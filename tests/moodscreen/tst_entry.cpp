@@ -7,12 +7,6 @@
 using namespace moodtest;
 
 namespace {
-void Type(TEdit* box, const QString& text) {
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
-  QTest::keyClicks(box, text);
-}
-
 void Press() { QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton); }
 
 int MarkerCount(const TMarks& marks) {

@@ -13,12 +13,6 @@
 using namespace moodtest;
 
 namespace {
-void Type(TEdit* box, const QString& text) {
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
-  QTest::keyClicks(box, text);
-}
-
 void ShowScene(int liked, int indifferent, int disliked) {
   Type(Form1->Edit1, QString::number(liked));
   Type(Form1->Edit2, QString::number(indifferent));
