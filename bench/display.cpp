@@ -528,7 +528,7 @@ double ShowScene(const Server& server, Scene& scene, bool raiseEntry, int i) {
 void SceneParts() {
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     Server server = StartServer(width, height);
-    std::vector<double> first, later, queries;
+    std::vector<double> first, later, queries, rearranged, rearrangedQueries;
     for (int run = 0; run < 5; ++run) {
       Scene scene = StartScene(server);
       std::uint64_t before = scene.program.record->pointerQueries.load();
@@ -538,6 +538,20 @@ void SceneParts() {
         before = scene.program.record->pointerQueries.load();
         later.push_back(ShowScene(server, scene, true, i));
         queries.push_back(scene.program.record->pointerQueries.load() - before);
+      }
+      // The window system resizes the shown scene (as a window manager does after mapping it)
+      // with the pointer resting on it: the scene arranges itself again.
+      const Window shown = WindowsOf(server, scene.program.pid).back();
+      MovePointer(server, width / 2, height / 2);
+      MovePointer(server, width / 2 + 3, height / 2 + 3);
+      WaitIdle(scene.program);
+      for (int i = 0; i < 4; ++i) {
+        before = scene.program.record->pointerQueries.load();
+        rearranged.push_back(CpuOfFrame(scene.program, [&] {
+          XMoveResizeWindow(server.display, shown, 0, 0, width - (i % 2 ? 0 : 16), height);
+          XSync(server.display, False);
+        }));
+        rearrangedQueries.push_back(scene.program.record->pointerQueries.load() - before);
       }
       Stop(scene.program);
     }
@@ -553,6 +567,12 @@ void SceneParts() {
     const double worst = *std::max_element(queries.begin(), queries.end());
     Row(("scene showing, pointer round trips, " + size).c_str(), Fixed(worst, " (most)", 0), "",
         "", "< 120 (markers)", worst < 120);
+    const double worstRearranged =
+        *std::max_element(rearrangedQueries.begin(), rearrangedQueries.end());
+    Row(("scene resized when shown, CPU, " + size).c_str(), Fixed(Median(rearranged), " ms"), "",
+        "", "(none)", true);
+    Row(("scene resized when shown, round trips, " + size).c_str(),
+        Fixed(worstRearranged, " (most)", 0), "", "", "< 120 (markers)", worstRearranged < 120);
     StopServer(server);
   }
 }

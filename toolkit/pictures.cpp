@@ -128,6 +128,23 @@ std::vector<Taps> AxisTaps(int from, int to) {
   }
   return taps;
 }
+
+// Flat copies of an axis's taps, which the inner loops read without chasing a vector apiece.
+struct FlatTaps {
+  std::vector<int> first, count, offset;
+  std::vector<std::uint32_t> weights;
+};
+
+FlatTaps Flatten(const std::vector<Taps>& taps) {
+  FlatTaps flat;
+  for (const Taps& tap : taps) {
+    flat.first.push_back(tap.first);
+    flat.count.push_back(static_cast<int>(tap.weights.size()));
+    flat.offset.push_back(static_cast<int>(flat.weights.size()));
+    for (int w : tap.weights) flat.weights.push_back(static_cast<std::uint32_t>(w));
+  }
+  return flat;
+}
 }  // namespace
 
 QImage ScalePicture(const QImage& picture, QSize size) {
@@ -138,36 +155,42 @@ QImage ScalePicture(const QImage& picture, QSize size) {
   QImage scaled(size, QImage::Format_RGB32);
   if (scaled.isNull()) return QImage();
   try {
-    const std::vector<Taps> across = AxisTaps(source.width(), size.width());
+    const int from = source.width(), to = size.width();
+    const FlatTaps across = Flatten(AxisTaps(from, to));
     const std::vector<Taps> down = AxisTaps(source.height(), size.height());
-    // One source-wide row, the weighted sum of the source rows a target row takes; then each
-    // target pixel the weighted sum of its columns of that row.
-    std::vector<std::uint32_t> row(static_cast<size_t>(source.width()) * 3);
+    // One source-wide row, the weighted sum of the source rows a target row takes, a plane per
+    // channel; then each target pixel the weighted sum of its columns of that row.
+    std::vector<std::uint32_t> red(static_cast<size_t>(from)), green(red.size()), blue(red.size());
     for (int y = 0; y < size.height(); ++y) {
       const Taps& vertical = down[static_cast<size_t>(y)];
-      std::fill(row.begin(), row.end(), 0u);
+      std::fill(red.begin(), red.end(), 0u);
+      std::fill(green.begin(), green.end(), 0u);
+      std::fill(blue.begin(), blue.end(), 0u);
       for (size_t k = 0; k < vertical.weights.size(); ++k) {
         const auto* line =
             reinterpret_cast<const QRgb*>(source.constScanLine(vertical.first + int(k)));
         const std::uint32_t weight = static_cast<std::uint32_t>(vertical.weights[k]);
-        std::uint32_t* sum = row.data();
-        for (int x = 0; x < source.width(); ++x, sum += 3) {
-          sum[0] += qRed(line[x]) * weight;
-          sum[1] += qGreen(line[x]) * weight;
-          sum[2] += qBlue(line[x]) * weight;
+        std::uint32_t* r = red.data();
+        std::uint32_t* g = green.data();
+        std::uint32_t* b = blue.data();
+        for (int x = 0; x < from; ++x) {
+          const QRgb pixel = line[x];
+          r[x] += ((pixel >> 16) & 0xFF) * weight;
+          g[x] += ((pixel >> 8) & 0xFF) * weight;
+          b[x] += (pixel & 0xFF) * weight;
         }
       }
       auto* out = reinterpret_cast<QRgb*>(scaled.scanLine(y));
-      for (int x = 0; x < size.width(); ++x) {
-        const Taps& horizontal = across[static_cast<size_t>(x)];
+      for (int x = 0; x < to; ++x) {
+        const int first = across.first[size_t(x)], count = across.count[size_t(x)];
+        const std::uint32_t* weights = across.weights.data() + across.offset[size_t(x)];
         // Each channel sum is below 256 * 2^14 after one axis; 64 bits hold the second.
         std::uint64_t r = 0, g = 0, b = 0;
-        const std::uint32_t* sum = row.data() + size_t(horizontal.first) * 3;
-        for (size_t k = 0; k < horizontal.weights.size(); ++k, sum += 3) {
-          const std::uint64_t weight = static_cast<std::uint64_t>(horizontal.weights[k]);
-          r += sum[0] * weight;
-          g += sum[1] * weight;
-          b += sum[2] * weight;
+        for (int k = 0; k < count; ++k) {
+          const std::uint64_t weight = weights[k];
+          r += red[size_t(first + k)] * weight;
+          g += green[size_t(first + k)] * weight;
+          b += blue[size_t(first + k)] * weight;
         }
         constexpr int shift = 2 * kWeightBits;
         constexpr std::uint64_t half = std::uint64_t(1) << (shift - 1);
