@@ -132,11 +132,62 @@ def icon(size, draw, colours, name):
     img.quantize(colors=colours, method=Image.Quantize.MEDIANCUT).save(out(name), "PNG")
 
 
+def theme_icons(size, draw, name):
+    """The desktop's larger icons of a program: full colour, drawn from the same shapes."""
+    W = size * SS
+    img = Image.new("RGB", (W, W), (255, 255, 255))
+    draw(ImageDraw.Draw(img), W)
+    os.makedirs(out("icons"), exist_ok=True)
+    img.resize((size, size), Image.LANCZOS).save(out(f"icons/{name}-{size}.png"), "PNG")
+
+
+VOTE_BARS = [(0.55, (0, 200, 0)), (0.35, (250, 200, 0)), (0.22, (230, 40, 40))]
+
+
+def rgb(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def vote_svg(W=256):
+    base, bw = W * 0.82, W * 0.18
+    shapes = [f'<rect width="{W}" height="{W}" fill="{rgb((30, 60, 120))}"/>']
+    for i, (hgt, colour) in enumerate(VOTE_BARS):
+        x = W * 0.16 + i * W * 0.25
+        shapes.append(f'<rect x="{x:g}" y="{base - hgt * W:g}" width="{bw:g}" height="{hgt * W:g}" '
+                      f'fill="{rgb(colour)}"/>')
+    shapes.append(f'<line x1="{W * 0.1:g}" y1="{base:g}" x2="{W * 0.9:g}" y2="{base:g}" '
+                  f'stroke="#ffffff" stroke-width="{W / 24:g}"/>')
+    return shapes
+
+
+def mood_svg(W=256):
+    r, c, er = W * 0.40, W / 2, W * 0.05
+    shapes = [f'<rect width="{W}" height="{W}" fill="{rgb((20, 40, 90))}"/>',
+              f'<circle cx="{c:g}" cy="{c:g}" r="{r - W / 40:g}" fill="{rgb((250, 220, 0))}" '
+              f'stroke="#000000" stroke-width="{W / 20:g}"/>']
+    for ex in (c - r * 0.38, c + r * 0.38):
+        shapes.append(f'<circle cx="{ex:g}" cy="{c - r * 0.35:g}" r="{er:g}" fill="#000000"/>')
+    # The smile: the arc from 20 to 160 degrees of the ellipse the PNG draws.
+    cx, cy, rx, ry = c, c + r * 0.05, r * 0.55, r * 0.50
+    x1, y1 = cx + rx * math.cos(math.radians(20)), cy + ry * math.sin(math.radians(20))
+    x2, y2 = cx + rx * math.cos(math.radians(160)), cy + ry * math.sin(math.radians(160))
+    shapes.append(f'<path d="M {x1:.1f} {y1:.1f} A {rx:g} {ry:g} 0 0 1 {x2:.1f} {y2:.1f}" '
+                  f'fill="none" stroke="#000000" stroke-width="{W / 16:g}"/>')
+    return shapes
+
+
+def svg(shapes, name, W=256):
+    body = "\n  ".join(shapes)
+    with open(out(f"icons/{name}.svg"), "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{W}" '
+                f'viewBox="0 0 {W} {W}">\n  {body}\n</svg>\n')
+
+
 def draw_vote_icon(d, W):
     d.rectangle((0, 0, W - 1, W - 1), fill=(30, 60, 120))
     base = W * 0.82
     bw = W * 0.18
-    for i, (hgt, colour) in enumerate([(0.55, (0, 200, 0)), (0.35, (250, 200, 0)), (0.22, (230, 40, 40))]):
+    for i, (hgt, colour) in enumerate(VOTE_BARS):
         x = W * 0.16 + i * W * 0.25
         d.rectangle((x, base - hgt * W, x + bw, base), fill=colour)
     d.line((W * 0.1, base, W * 0.9, base), fill=(255, 255, 255), width=W // 24)
@@ -160,3 +211,8 @@ if __name__ == "__main__":
     start_glyph()
     icon(32, draw_vote_icon, 256, "vote-icon.png")
     icon(32, draw_mood_icon, 16, "moodscreen-icon.png")
+    for size in (48, 64, 128, 256):
+        theme_icons(size, draw_vote_icon, "vote")
+        theme_icons(size, draw_mood_icon, "moodscreen")
+    svg(vote_svg(), "vote")
+    svg(mood_svg(), "moodscreen")

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release copy of its own (so that a sanitizer build still tests
-# the real package), installs it on this machine, checks the installed menu entries, icons and
-# metainfo, starts each installed program the way its menu entry does under Xvfb, and purges the
-# package again.
+# the real package), checks it with lintian and `appstreamcli compose`, installs it on this
+# machine, checks the installed menu entries, icons, manual pages and metainfo, starts each
+# installed program the way its menu entry does under Xvfb, and purges the package again.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 package=vote-moodscreen
-# One Release copy for every build folder's run: the sanitizer suite reuses the normal one's.
-pkgbuild=$root/build-package
+# A Release copy inside the build folder, never in the source tree.
+pkgbuild=$build/package
 
 fail() { echo "FAIL: $*"; exit 1; }
 if [ "$(id -u)" -ne 0 ]; then
@@ -18,7 +18,7 @@ fi
 if dpkg-query -W "$package" >/dev/null 2>&1; then
   echo "SKIP: $package is on this machine already, and this test would remove it"; exit 0
 fi
-for tool in cpack dpkg-shlibdeps file desktop-file-validate appstreamcli apt-get; do
+for tool in cpack dpkg-shlibdeps file desktop-file-validate appstreamcli lintian man apt-get; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
 
@@ -44,6 +44,26 @@ logged build cmake --build "$pkgbuild" -j "$(nproc)"
 rm -f "$pkgbuild"/*.deb
 (cd "$pkgbuild" && logged cpack cpack -G DEB)
 deb=$(ls "$pkgbuild"/${package}_*.deb)
+
+# What a distribution asks of a package: lintian without an error or a warning, and AppStream
+# metadata composed from the installed tree for both programs, with their icons.
+lintian --fail-on error,warning "$deb" >"$logs/lintian.log" 2>&1 || { cat "$logs/lintian.log"; fail "lintian"; }
+grep -E '^[EW]: ' "$logs/lintian.log" && fail "lintian has complaints"
+echo "lintian: no error, no warning"
+[ -x /usr/libexec/appstreamcli-compose ] || fail "appstream-compose is missing (scripts/setup test installs it)"
+logged stage env DESTDIR="$logs/stage" cmake --install "$pkgbuild" --prefix /usr
+logged compose appstreamcli compose --no-net --origin=$package --result-root="$logs/compose" \
+  "$logs/stage"
+catalog=$(zcat "$logs/compose/usr/share/swcatalog/xml/$package.xml.gz")
+for program in vote moodscreen; do
+  grep -q "<id>io.github.votetools.$program</id>" <<<"$catalog" || fail "compose left out $program"
+  grep -q "width=\"128\" height=\"128\">io.github.votetools.$program.png" <<<"$catalog" \
+    || fail "compose found no 128 x 128 icon of $program"
+done
+if [ -d "$logs/compose/hints" ] && zcat -f "$logs/compose/hints"/* | grep -Eq 'error|warning'; then
+  zcat -f "$logs/compose/hints"/*; fail "compose has hints"
+fi
+echo "appstreamcli compose: both components, with icons"
 logged install env DEBIAN_FRONTEND=noninteractive apt-get install -y \
   --no-install-recommends "${apt_wait[@]}" "$deb"
 
@@ -59,6 +79,13 @@ for program in vote moodscreen; do
   grep -q '^Name\[ru\]=' "$desktop" || fail "$desktop has no Russian name"
   [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "$desktop names another icon"
   file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "$icon is not a 32 x 32 PNG"
+  for size in 48 64 128 256; do
+    file "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" |
+      grep -q "PNG image data, $size x $size" || fail "no $size x $size icon of $program"
+  done
+  grep -q '<svg' "/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon of $program"
+  man -w 6 "$program" | grep -q "/usr/share/man/man6/$program.6.gz" || fail "no manual page of $program"
+  man 6 "$program" 2>/dev/null | grep -q 'takes no arguments' || fail "$program's manual page"
   appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "$metainfo does not launch $id.desktop"
