@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "barseries.h"
 #include "sysutils.h"
@@ -237,6 +238,66 @@ void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPa
   }
 }
 
+// Marks stay whole inside the chart and clear of the legend, and none covers another: a mark past
+// an edge is moved in, and one that would cover a mark placed before it is lifted above it (below
+// it, for a negative bar), its connector drawn longer. A mark that fits where it stands keeps its
+// place, so charts whose marks all fit look as they always did.
+void PlaceMarks(ChartLayout& layout) {
+  const int right = layout.legend.isEmpty() ? layout.size.width() - 1
+                                            : layout.legend.left() - 1 - kMarkClearance;
+  const QRect area(QPoint(0, 0), QPoint(std::max(0, right), layout.size.height() - 1));
+  std::vector<QRect> placed;
+  for (BarGeometry& bar : layout.bars) {
+    if (bar.mark.isEmpty()) continue;
+    const bool below = bar.mark.top() >= bar.markArrow.y2();  // a negative bar's mark
+    QRect mark = bar.mark;
+    if (mark.right() > area.right()) mark.moveRight(area.right());
+    if (mark.left() < area.left()) mark.moveLeft(area.left());
+    if (mark.bottom() > area.bottom()) mark.moveBottom(area.bottom());
+    if (mark.top() < area.top()) mark.moveTop(area.top());
+    // Where it stands, else the nearest free place clear of a mark placed before it, staggered
+    // in height; where none is free inside the chart it stays and is drawn over the earlier ones.
+    auto clear = [&](const QRect& r) {
+      if (!area.contains(r)) return false;
+      const QRect widened = r.adjusted(-kMarkClearance, -kMarkClearance, kMarkClearance,
+                                       kMarkClearance);
+      return std::none_of(placed.begin(), placed.end(),
+                          [&](const QRect& other) { return other.intersects(widened); });
+    };
+    if (!clear(mark)) {
+      std::optional<QRect> best;
+      const auto distance = [&](const QRect& r) { return std::abs(r.top() - mark.top()); };
+      for (const QRect& other : placed) {
+        // Away from the bar first (above it, or below a negative one); over the bar only where
+        // the chart has no room left beyond it.
+        QRect away = mark, over = mark;
+        if (below) {
+          away.moveTop(other.bottom() + 1 + kMarkClearance);
+          over.moveBottom(other.top() - 1 - kMarkClearance);
+        } else {
+          away.moveBottom(other.top() - 1 - kMarkClearance);
+          over.moveTop(other.bottom() + 1 + kMarkClearance);
+        }
+        for (const QRect& candidate : {away, over})
+          if (clear(candidate) && (!best || distance(candidate) < distance(*best)))
+            best = candidate;
+        if (best && *best == away) break;
+      }
+      if (best) mark = *best;
+    }
+    if (mark != bar.mark) {
+      bar.markText.topLeft += mark.topLeft() - bar.mark.topLeft();
+      const int x = bar.markArrow.x1();
+      const int end = below ? bar.markArrow.y1() : bar.markArrow.y2();  // the bar's end
+      const int start = below ? mark.top() - 1 : mark.bottom() + 1;
+      bar.markArrow = below ? QLine(x, end, x, std::max(end, start))
+                            : QLine(x, std::min(end, start), x, end);
+      bar.mark = mark;
+    }
+    placed.push_back(mark);
+  }
+}
+
 // Edges as the plot's: right and bottom one past the last pixel.
 ChartWalls Walls(const QRect& plot, int depth, int leftWall, int floor) {
   const int l = plot.left(), t = plot.top(), r = plot.left() + plot.width(),
@@ -327,6 +388,7 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   if (zero >= plotTop - 0.5 && zero <= plotTop + plotHeight + 0.5)
     layout.zeroY = ClampToInt(zero, plotTop, plotTop + plotHeight);
   LayOutBars(layout, series, device);
+  PlaceMarks(layout);
   return layout;
 }
 

@@ -141,6 +141,42 @@ class TestDesktop : public QObject {
     QVERIFY(first->fontMetrics().horizontalAdvance(first->ShownCaption()) <= first->width());
     QCOMPARE(Form1->AnswerButtons[2]->ShownCaption(), QString("Да"));
   }
+
+  // The default 30-point labels of many answers at the design size: each mark whole inside the
+  // chart, clear of the legend, and none over another while staggering finds them room (ten
+  // such labels are more than the chart holds).
+  void marksStayInsideTheChartAndApart_data() {
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("votes");  // -1: rising, 2 for the first answer, 4 for the next, ...
+    QTest::addColumn<bool>("apart");
+    QTest::newRow("four answers, no votes") << 4 << 0 << true;
+    QTest::newRow("five answers, even votes") << 5 << 3 << true;
+    QTest::newRow("six answers, rising votes") << 6 << -1 << true;
+    QTest::newRow("ten answers, even votes: inside only") << 10 << 12 << false;
+  }
+  void marksStayInsideTheChartAndApart() {
+    QFETCH(int, answers);
+    QFETCH(int, votes);
+    QFETCH(bool, apart);
+    while (AnswerCount() < answers) QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);
+    for (int i = 3; i <= answers; ++i) Form2->StringGrid1->SetCell(0, i, "Ответ " + IntToStr(i));
+    for (int i = 1; i <= answers; ++i) Form1->Answers[i].Votes = votes < 0 ? i * 2 : votes;
+    Form1->ArrangeAnswerButtons();
+    Form1->RebuildChart();
+    if (qEnvironmentVariableIsSet("VM_SHOTS"))
+      Form1->grab().save(qEnvironmentVariable("VM_SHOTS") + QString("/marks-%1.png").arg(answers));
+    const TChart::Layout layout = Form1->Chart1->ComputeLayout();
+    const QRect chart(QPoint(0, 0), layout.size);
+    std::vector<QRect> marks;
+    for (const auto& bar : layout.bars) {
+      QVERIFY2(!bar.mark.isEmpty(), "a mark is missing");
+      QVERIFY2(chart.contains(bar.mark), "a mark runs past the chart's edge");
+      QVERIFY2(!bar.mark.intersects(layout.legend), "the legend covers a mark");
+      if (apart)
+        for (const QRect& other : marks) QVERIFY2(!other.intersects(bar.mark), "marks overlap");
+      marks.push_back(bar.mark);
+    }
+  }
 };
 
 QTEST_MAIN(TestDesktop)
