@@ -53,6 +53,10 @@ void DrawText(QPainter& painter, const PlacedText& placed) {
   QImage* image = images.object(key);
   if (!image) {
     auto rendered = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+    if (rendered->isNull()) {  // short of memory: drawn as outlines, slower but whole
+      painter.drawStaticText(placed.topLeft, placed.shaped);
+      return;
+    }
     rendered->fill(Qt::transparent);
     QPainter p(rendered.get());
     p.setFont(font);

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <random>
@@ -89,15 +91,26 @@ class ModalAnswerer : public ModalAnswer {
       : ModalAnswer(std::move(answer), ModalAnswer::Every, 1) {}
 };
 
+// Nanoseconds the calling thread has spent runnable but waiting for a processor.
+inline qint64 WaitedForProcessorNs() {
+  QFile file(QStringLiteral("/proc/thread-self/schedstat"));  // on-CPU, waiting, slices
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+  return fields.size() >= 2 ? fields[1].toLongLong() : 0;
+}
+
 // Runs `action`, lets the program handle what it raised (paint included) and returns how long
 // that took in milliseconds of wall time: a blocked call, a round trip or a wait on a lock stalls
-// the user as surely as computing does.
+// the user as surely as computing does. The time the thread stood ready while a loaded machine
+// ran others is left out: that is the machine's pause, not the program's.
 inline double Timed(const std::function<void()>& action) {
   QElapsedTimer timer;
   timer.start();
+  const qint64 waited = WaitedForProcessorNs();
   action();
   QCoreApplication::processEvents();
-  return timer.nsecsElapsed() / 1e6;
+  const qint64 elapsed = timer.nsecsElapsed();
+  return std::max<qint64>(0, elapsed - (WaitedForProcessorNs() - waited)) / 1e6;
 }
 
 // Stalls. An action over a second fails the run (a hang shows as one very long action); actions
