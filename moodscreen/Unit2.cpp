@@ -83,6 +83,17 @@ void TForm2::ArrangeScene() {
     ~RepaintOnceAtEnd() { window->setUpdatesEnabled(enabled); }
   } repaintOnce{this};
   setUpdatesEnabled(false);
+  // A marker is a passive picture, but Qt looks for the widget under the pointer at each
+  // showing of a child of a shown window, one synchronous question to the display server per
+  // marker. While the window holds the pointer Qt asks nothing; it holds it for the scatter only.
+  struct PointerHeld {
+    QWidget* window;
+    bool held = window->isVisible() && !QWidget::mouseGrabber();
+    ~PointerHeld() {
+      if (held) window->releaseMouse();
+    }
+  } pointerHeld{this};
+  if (pointerHeld.held) grabMouse();
   ScatterTopBand(LikedCount);
   ScatterMiddleBand(IndifferentCount);
   ScatterBottomBand(DislikedCount);
