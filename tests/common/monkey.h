@@ -118,7 +118,14 @@ inline double Timed(const std::function<void()>& action) {
 // process, and each is reported with its action.
 class SlowActions {
  public:
-  static constexpr double kStall = 250, kHang = 1000;
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' checks make every action some three times slower; the same stall shows
+  // three times as long.
+  static constexpr double kSlowdown = 3;
+#else
+  static constexpr double kSlowdown = 1;
+#endif
+  static constexpr double kStall = 250 * kSlowdown, kHang = 1000 * kSlowdown;
   static constexpr int kPausesAllowed = 2;
   void Note(int step, double ms) {
     if (ms > slowest) {
