@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the benchmarks: an application that tells when a window's frame has been painted
 // and flushed, CPU and wall clocks, memory readings, and the offscreen screen they run on.
+#include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 #include <vector>
 
 namespace bench {
@@ -42,9 +42,12 @@ inline void UseOffscreenScreen(int width, int height) {
   if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
   static QTemporaryFile config;
   if (!config.isOpen()) config.open();
-  config.write(QStringLiteral("{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
-                              "\"logicalDpi\":96}],\"windowFrameMargins\":false}")
-                   .arg(width).arg(height).toUtf8());
+  config.write(
+      QStringLiteral("{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
+                     "\"logicalDpi\":96}],\"windowFrameMargins\":false}")
+          .arg(width)
+          .arg(height)
+          .toUtf8());
   config.flush();
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toUtf8());
 }

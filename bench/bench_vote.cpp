@@ -59,9 +59,10 @@ void VoteClicks(FrameWatchApplication& app) {
     app.WaitForFrame();
     cpu.push_back(CpuMs() - start);
   }
-  std::printf("one vote, click to repainted chart at 1920x1080: median %.3f ms CPU, worst %.3f ms"
-              " (target <= 2 ms)\n",
-              Median(cpu), *std::max_element(cpu.begin(), cpu.end()));
+  std::printf(
+      "one vote, click to repainted chart at 1920x1080: median %.3f ms CPU, worst %.3f ms"
+      " (target <= 2 ms)\n",
+      Median(cpu), *std::max_element(cpu.begin(), cpu.end()));
 }
 
 void VoteMemory(FrameWatchApplication& app) {
@@ -96,9 +97,10 @@ int main(int argc, char** argv) {
     const double bare = Median(ChildStartups(argv[0], "startup-bare", runs));
     const double text = Median(ChildStartups(argv[0], "startup-text", runs));
     const double vote = Median(ChildStartups(argv[0], "startup-vote", runs));
-    std::printf("start-up to first frame (median of %d): bare Qt window %.1f ms, the same with one "
-                "label %.1f ms, vote %.1f ms; vote / bare %.2f (target <= 1.3), vote / label %.2f\n",
-                runs, bare, text, vote, vote / bare, vote / text);
+    std::printf(
+        "start-up to first frame (median of %d): bare Qt window %.1f ms, the same with one "
+        "label %.1f ms, vote %.1f ms; vote / bare %.2f (target <= 1.3), vote / label %.2f\n",
+        runs, bare, text, vote, vote / bare, vote / text);
   }
 
   int one = 1;

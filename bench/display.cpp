@@ -476,8 +476,8 @@ void ClickParts(int blocks) {
         block(anchor, anchorWindow, anywhere, anchorBlocks);
       }
     }
-    const std::string what = "vote click CPU at " + std::to_string(width) + "x" +
-                             std::to_string(height);
+    const std::string what =
+        "vote click CPU at " + std::to_string(width) + "x" + std::to_string(height);
     const double ratio = Median(Ratios(voteBlocks, anchorBlocks));
     Row(what.c_str(), Fixed(Median(voteBlocks), " ms", 2), Fixed(Median(anchorBlocks), " ms", 2),
         Fixed(ratio, "x", 2), "<= 1.00x", ratio <= 1.0);
@@ -559,14 +559,14 @@ void SceneParts() {
     const double firstTarget = width > 1920 ? 25 : 10;
     char targetText[32];
     std::snprintf(targetText, sizeof targetText, "<= %.0f ms", firstTarget);
-    Row(("scene 40/40/40 first showing CPU, " + size).c_str(), Fixed(Median(first), " ms"), "",
-        "", targetText, Median(first) <= firstTarget);
+    Row(("scene 40/40/40 first showing CPU, " + size).c_str(), Fixed(Median(first), " ms"), "", "",
+        targetText, Median(first) <= firstTarget);
     const bool laterHasTarget = width == 1920;
     Row(("scene 40/40/40 later showing CPU, " + size).c_str(), Fixed(Median(later), " ms"), "", "",
         laterHasTarget ? "<= 5 ms" : "(none)", !laterHasTarget || Median(later) <= 5);
     const double worst = *std::max_element(queries.begin(), queries.end());
-    Row(("scene showing, pointer round trips, " + size).c_str(), Fixed(worst, " (most)", 0), "",
-        "", "< 120 (markers)", worst < 120);
+    Row(("scene showing, pointer round trips, " + size).c_str(), Fixed(worst, " (most)", 0), "", "",
+        "< 120 (markers)", worst < 120);
     const double worstRearranged =
         *std::max_element(rearrangedQueries.begin(), rearrangedQueries.end());
     Row(("scene resized when shown, CPU, " + size).c_str(), Fixed(Median(rearranged), " ms"), "",

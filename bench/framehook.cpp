@@ -19,7 +19,7 @@
 namespace {
 
 FrameRecord* Record() {
-  static FrameRecord* record = [] () -> FrameRecord* {
+  static FrameRecord* record = []() -> FrameRecord* {
     const char* path = std::getenv("BENCH_FRAME_RECORD");
     if (!path) return nullptr;
     const int fd = open(path, O_RDWR);
@@ -77,16 +77,15 @@ F Next(const char* library, const char* name) {
 
 extern "C" {
 
-xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable,
-                                    xcb_gcontext_t gc, uint16_t totalWidth, uint16_t totalHeight,
-                                    uint16_t srcX, uint16_t srcY, uint16_t srcWidth,
-                                    uint16_t srcHeight, int16_t dstX, int16_t dstY, uint8_t depth,
-                                    uint8_t format, uint8_t sendEvent, uint32_t shmseg,
-                                    uint32_t offset) {
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                    uint16_t totalWidth, uint16_t totalHeight, uint16_t srcX,
+                                    uint16_t srcY, uint16_t srcWidth, uint16_t srcHeight,
+                                    int16_t dstX, int16_t dstY, uint8_t depth, uint8_t format,
+                                    uint8_t sendEvent, uint32_t shmseg, uint32_t offset) {
   static auto next = Next<decltype(&xcb_shm_put_image)>("libxcb-shm.so.0", "xcb_shm_put_image");
-  const xcb_void_cookie_t cookie = next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY,
-                                        srcWidth, srcHeight, dstX, dstY, depth, format, sendEvent,
-                                        shmseg, offset);
+  const xcb_void_cookie_t cookie =
+      next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
+           depth, format, sendEvent, shmseg, offset);
   Framed(c);
   return cookie;
 }

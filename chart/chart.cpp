@@ -138,8 +138,10 @@ void TChart::Invalidate() {
 void TChart::UpdateChanged() {
   updatePending_ = false;
   const Layout& now = CurrentLayout();
-  if (onScreen_ && isVisible()) update(ChangedRegion(*onScreen_, now));
-  else update();
+  if (onScreen_ && isVisible())
+    update(ChangedRegion(*onScreen_, now));
+  else
+    update();
   onScreen_ = now;
 }
 

@@ -23,10 +23,9 @@ bool SameEntry(const LegendEntry& a, const LegendEntry& b) {
 bool SameFrame(const ChartLayout& a, const ChartLayout& b) {
   if (a.size != b.size || a.title != b.title || !Same(a.titleText, b.titleText) ||
       a.plot != b.plot || a.depth != b.depth || a.walls != b.walls || a.axis != b.axis ||
-      a.zeroY != b.zeroY || a.axisFont != b.axisFont ||
-      a.markFonts != b.markFonts || a.legendFont != b.legendFont || a.legend != b.legend ||
-      a.legendRows != b.legendRows || a.bars.size() != b.bars.size() ||
-      a.ticks.size() != b.ticks.size())
+      a.zeroY != b.zeroY || a.axisFont != b.axisFont || a.markFonts != b.markFonts ||
+      a.legendFont != b.legendFont || a.legend != b.legend || a.legendRows != b.legendRows ||
+      a.bars.size() != b.bars.size() || a.ticks.size() != b.ticks.size())
     return false;
   for (size_t i = 0; i < a.ticks.size(); ++i)
     if (a.ticks[i].y != b.ticks[i].y || !Same(a.ticks[i].label, b.ticks[i].label)) return false;

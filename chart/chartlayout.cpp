@@ -243,8 +243,8 @@ void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPa
 // it, for a negative bar), its connector drawn longer. A mark that fits where it stands keeps its
 // place, so charts whose marks all fit look as they always did.
 void PlaceMarks(ChartLayout& layout) {
-  const int right = layout.legend.isEmpty() ? layout.size.width() - 1
-                                            : layout.legend.left() - 1 - kMarkClearance;
+  const int right =
+      layout.legend.isEmpty() ? layout.size.width() - 1 : layout.legend.left() - 1 - kMarkClearance;
   const QRect area(QPoint(0, 0), QPoint(std::max(0, right), layout.size.height() - 1));
   std::vector<QRect> placed;
   for (BarGeometry& bar : layout.bars) {
@@ -259,8 +259,8 @@ void PlaceMarks(ChartLayout& layout) {
     // in height; where none is free inside the chart it stays and is drawn over the earlier ones.
     auto clear = [&](const QRect& r) {
       if (!area.contains(r)) return false;
-      const QRect widened = r.adjusted(-kMarkClearance, -kMarkClearance, kMarkClearance,
-                                       kMarkClearance);
+      const QRect widened =
+          r.adjusted(-kMarkClearance, -kMarkClearance, kMarkClearance, kMarkClearance);
       return std::none_of(placed.begin(), placed.end(),
                           [&](const QRect& other) { return other.intersects(widened); });
     };
@@ -290,8 +290,8 @@ void PlaceMarks(ChartLayout& layout) {
       const int x = bar.markArrow.x1();
       const int end = below ? bar.markArrow.y1() : bar.markArrow.y2();  // the bar's end
       const int start = below ? mark.top() - 1 : mark.bottom() + 1;
-      bar.markArrow = below ? QLine(x, end, x, std::max(end, start))
-                            : QLine(x, std::min(end, start), x, end);
+      bar.markArrow =
+          below ? QLine(x, end, x, std::max(end, start)) : QLine(x, std::min(end, start), x, end);
       bar.mark = mark;
     }
     placed.push_back(mark);

@@ -33,11 +33,11 @@ struct BarGeometry {
   int series = 0;  // position in the chart's series list
   int index = 0;   // the point's 0-based index in its series
   QColor color;
-  QRect front;     // empty when the bar is outside the view
-  QPolygon top;    // empty when the bar's top is outside the view
-  QPolygon side;   // empty when the bar's right edge is outside the view
-  QRect zeroBand;  // for a bar of no height: the band around its zero line that a press hits
-  QRect mark;      // empty when the series hides marks or the bar's end is outside the view
+  QRect front;      // empty when the bar is outside the view
+  QPolygon top;     // empty when the bar's top is outside the view
+  QPolygon side;    // empty when the bar's right edge is outside the view
+  QRect zeroBand;   // for a bar of no height: the band around its zero line that a press hits
+  QRect mark;       // empty when the series hides marks or the bar's end is outside the view
   QLine markArrow;  // from top to bottom
   PlacedText markText;
 };

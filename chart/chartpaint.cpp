@@ -3,8 +3,8 @@
 #include <QCache>
 #include <QFontInfo>
 #include <QLinearGradient>
-#include <memory>
 #include <QPainter>
+#include <memory>
 
 namespace {
 
@@ -37,7 +37,8 @@ QColor Mix(const QColor& a, const QColor& b, double share) {
 // Qt draws glyphs taller than 64 pixels as outlines at every paint, which makes a chart with
 // large marks slow to repaint; such texts are drawn once into an image and the image is reused.
 constexpr int kLargestCachedGlyph = 64;
-constexpr qint64 kLargestTextImage = 4 * 1024 * 1024;  // pixels: a full-width line at the largest drawn size
+constexpr qint64 kLargestTextImage =
+    4 * 1024 * 1024;  // pixels: a full-width line at the largest drawn size
 
 void DrawText(QPainter& painter, const PlacedText& placed) {
   const QFont font = painter.font();
@@ -137,8 +138,7 @@ void PaintAxis(QPainter& painter, const ChartLayout& layout, const ChartLook& lo
   StraightLine(painter, layout.axis, look.axisColor);
   painter.setFont(layout.axisFont);
   painter.setPen(look.axisColor);
-  for (const AxisTick& tick : layout.ticks)
-    DrawText(painter, tick.label);
+  for (const AxisTick& tick : layout.ticks) DrawText(painter, tick.label);
 }
 
 // Without antialiasing: the faces' 45-degree edges step one pixel per row and stay crisp, and
@@ -177,8 +177,10 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& 
   painter.fillRect(frame, Qt::white);
   Frame(painter, frame, kFrame);
   for (size_t r = 1; look.legendDividingLines && r < layout.legendRows.size(); ++r)
-    StraightLine(painter, {frame.left() + 1, layout.legendRows[r].top(), frame.right() - 1,
-                           layout.legendRows[r].top()}, kGrid);
+    StraightLine(painter,
+                 {frame.left() + 1, layout.legendRows[r].top(), frame.right() - 1,
+                  layout.legendRows[r].top()},
+                 kGrid);
   for (const LegendEntry& e : layout.legendEntries) {
     if (e.box.isEmpty()) continue;
     painter.fillRect(e.box, e.color);

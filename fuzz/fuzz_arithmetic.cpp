@@ -71,12 +71,9 @@ Band BoundsOf(TBand band, int W, int H, int w, int h) {
   const i64 t = H / 3;
   const i64 maxX = std::min<i64>(i64{W} - w, W - 1);
   switch (band) {
-    case TBand::Top:
-      return {0, maxX, 0, std::min(t - h, t - 1)};
-    case TBand::Middle:
-      return {1, maxX, t + 10, std::min<i64>(2 * t - h, H - 1)};
-    case TBand::Bottom:
-      break;
+    case TBand::Top: return {0, maxX, 0, std::min(t - h, t - 1)};
+    case TBand::Middle: return {1, maxX, t + 10, std::min<i64>(2 * t - h, H - 1)};
+    case TBand::Bottom: break;
   }
   return {1, maxX, 2 * t + 10, std::min<i64>(3 * t - 10 - h, H - 1)};
 }
@@ -106,8 +103,8 @@ void CheckScatter(TBand band, int count, int W, int H, int w, int h,
   for (size_t j = 0; j < placed.size(); ++j) {
     const QPoint p = placed[j];
     if (!(b.minX <= p.x() && p.x() <= b.maxX && b.minY <= p.y() && p.y() <= b.maxY)) {
-      std::fprintf(stderr, "band %d, count %d, scene %dx%d, footprint %dx%d: (%d, %d)\n",
-                   int(band), count, W, H, w, h, p.x(), p.y());
+      std::fprintf(stderr, "band %d, count %d, scene %dx%d, footprint %dx%d: (%d, %d)\n", int(band),
+                   count, W, H, w, h, p.x(), p.y());
       Require(false, "a marker lies inside its band, where a draw can land");
     }
     Require(!TakenBy(placed, j, p.x(), p.y(), w, h),
@@ -120,9 +117,11 @@ void CheckScatter(TBand band, int count, int W, int H, int w, int h,
     for (i64 y = b.minY; y <= b.maxY; ++y)
       for (i64 x = b.minX; x <= b.maxX; ++x)
         if (!TakenBy(placed, placed.size(), x, y, w, h)) {
-          std::fprintf(stderr, "band %d, count %d, scene %dx%d, footprint %dx%d: %zu placed,"
-                       " (%lld, %lld) free\n", int(band), count, W, H, w, h, placed.size(),
-                       static_cast<long long>(x), static_cast<long long>(y));
+          std::fprintf(stderr,
+                       "band %d, count %d, scene %dx%d, footprint %dx%d: %zu placed,"
+                       " (%lld, %lld) free\n",
+                       int(band), count, W, H, w, h, placed.size(), static_cast<long long>(x),
+                       static_cast<long long>(y));
           Require(false, "markers left out where there is room");
         }
   }
@@ -173,9 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Footprints as the scene sizes them, at the design size of the first arrangement, or any.
   int w = TemplateWidth(W), h = TemplateHeight(H);
   switch (in.ConsumeIntegralInRange(0, 2)) {
-    case 1:
-      w = h = 41;
-      break;
+    case 1: w = h = 41; break;
     case 2:
       w = in.ConsumeIntegralInRange(0, 8192);
       h = in.ConsumeIntegralInRange(0, 8192);
@@ -197,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // beyond, so that the cut falls on every kind of unit.
   QString longText;
   for (size_t i = 0; i + 1 < typed.size() && longText.size() < textLength; i += 2) {
-    longText += QChar(static_cast<char16_t>(std::uint8_t(typed[i]) | std::uint8_t(typed[i + 1]) << 8));
+    longText +=
+        QChar(static_cast<char16_t>(std::uint8_t(typed[i]) | std::uint8_t(typed[i + 1]) << 8));
     if (i + 3 >= typed.size()) i = size_t(0) - 2;  // round again
   }
   CheckDrawableText(longText);

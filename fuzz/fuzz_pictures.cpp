@@ -20,7 +20,8 @@ void Require(bool holds, const char* what) {
 void Check(const QByteArray& data, TPictureKind kind) {
   QString error;
   const QImage image = DecodePicture(data, kind, &error);
-  Require(image.isNull() != error.isEmpty(), "a null picture comes with a reason, a picture without");
+  Require(image.isNull() != error.isEmpty(),
+          "a null picture comes with a reason, a picture without");
   if (image.isNull()) return;
   Require(image.width() >= 1 && image.height() >= 1, "a picture has pixels");
   if (kind == TPictureKind::Jpeg) {

@@ -110,7 +110,8 @@ void TForm1::DefineControls() {
 // Each box is named by the caption beside it; controls without a caption by their role.
 void TForm1::NameForScreenReaders() {
   Image1->setAccessibleName(QStringLiteral("Фон"));
-  for (TBevel* bevel : {Bevel1, Bevel2, Bevel3}) bevel->setAccessibleName(QStringLiteral("Рамка строки"));
+  for (TBevel* bevel : {Bevel1, Bevel2, Bevel3})
+    bevel->setAccessibleName(QStringLiteral("Рамка строки"));
   Edit1->setAccessibleName(Label3->Caption());
   Edit2->setAccessibleName(Label4->Caption());
   Edit3->setAccessibleName(Label5->Caption());

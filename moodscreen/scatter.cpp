@@ -42,12 +42,9 @@ Bounds BandBounds(TBand band, int W, int H, int w, int h) {
   const i64 t = H / 3;
   const i64 maxX = std::min(i64{W} - w, i64{W} - 1);
   switch (band) {
-    case TBand::Top:
-      return {W, static_cast<int>(t), 0, maxX, 0, std::min(t - h, t - 1)};
-    case TBand::Middle:
-      return {W, H, 1, maxX, t + 10, std::min(2 * t - h, i64{H} - 1)};
-    case TBand::Bottom:
-      break;
+    case TBand::Top: return {W, static_cast<int>(t), 0, maxX, 0, std::min(t - h, t - 1)};
+    case TBand::Middle: return {W, H, 1, maxX, t + 10, std::min(2 * t - h, i64{H} - 1)};
+    case TBand::Bottom: break;
   }
   return {W, H, 1, maxX, 2 * t + 10, std::min(3 * t - 10 - h, i64{H} - 1)};
 }

@@ -33,17 +33,13 @@ class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterfa
 
   TStringGrid* Grid() const { return grid_; }
   QPoint Place() const { return cell_; }
-  bool IsFixed() const {
-    return cell_.y() < grid_->FixedRows() || cell_.x() < grid_->FixedCols();
-  }
+  bool IsFixed() const { return cell_.y() < grid_->FixedRows() || cell_.x() < grid_->FixedCols(); }
 
   bool isValid() const override {
     return grid_ && cell_.x() < grid_->ColCount() && cell_.y() < grid_->RowCount();
   }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return grid_ ? grid_->window()->windowHandle() : nullptr;
-  }
+  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
     return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
   }
@@ -117,7 +113,8 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit GridTable(TStringGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
   ~GridTable() override {
-    for (const QAccessible::Id id : std::as_const(cells_)) QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : std::as_const(cells_))
+      QAccessible::deleteAccessibleInterface(id);
   }
 
   TStringGrid* Grid() const { return static_cast<TStringGrid*>(widget()); }
@@ -125,7 +122,8 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   // The cell's interface, made at the first question and kept until the grid goes.
   QAccessibleInterface* CellInterface(QPoint cell) const {
     const TStringGrid* grid = Grid();
-    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= grid->ColCount() || cell.y() >= grid->RowCount())
+    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= grid->ColCount() ||
+        cell.y() >= grid->RowCount())
       return nullptr;
     const quint64 key = (quint64(quint32(cell.x())) << 32) | quint32(cell.y());
     if (const auto found = cells_.constFind(key); found != cells_.constEnd())

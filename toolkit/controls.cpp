@@ -1,8 +1,8 @@
 #include "controls.h"
 
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -206,12 +206,13 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
   painter.setClipRect(rect());
   const int shift = down ? 1 : 0;
   if (!glyph_.isNull()) {
-    const QPoint at((width() - glyph_.width()) / 2 + shift, (height() - glyph_.height()) / 2 + shift);
+    const QPoint at((width() - glyph_.width()) / 2 + shift,
+                    (height() - glyph_.height()) / 2 + shift);
     painter.drawPixmap(at, glyph_);
   }
   if (!text().isEmpty()) {
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine,
                      ShownCaption());
   }

@@ -2,6 +2,7 @@
 // The standard controls the windows are defined with. Where Qt already behaves as needed the
 // class only adds the event binding; the speed button draws itself (flat look, glyph with a
 // transparent key colour). None of them knows the windows that use it.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QAbstractButton>
 #include <functional>
 
 #include "graphics.h"

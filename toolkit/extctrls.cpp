@@ -113,8 +113,7 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::MakeDrawn(QSize size) {
-  if (drawnSize_ != size || drawnKey_ != picture_.cacheKey() ||
-      drawnTransparent_ != transparent_) {
+  if (drawnSize_ != size || drawnKey_ != picture_.cacheKey() || drawnTransparent_ != transparent_) {
     drawn_ = StretchedPicture(picture_, size, transparent_);
     // Short of memory for the stretched picture: the picture at its own size, or nothing. The
     // failed size is remembered, so that later paints do not ask for the memory again.

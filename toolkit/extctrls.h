@@ -51,8 +51,8 @@ class TImage : public QWidget {
   mutable QImage picture_;
   mutable QString source_;  // a picture not yet decoded
   TPictureKind sourceKind_ = TPictureKind::Jpeg;
-  QPixmap drawn_;      // the picture as last drawn, at the control's size when memory allowed
-  QSize drawnSize_;    // the size drawn_ was made for
+  QPixmap drawn_;    // the picture as last drawn, at the control's size when memory allowed
+  QSize drawnSize_;  // the size drawn_ was made for
   qint64 drawnKey_ = 0;
   bool drawnTransparent_ = false;
   bool stretch_ = false;

@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include <sys/mman.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLibraryInfo>
@@ -8,7 +9,6 @@
 #include <QStyle>
 #include <QTranslator>
 #include <QWindow>
-#include <sys/mman.h>
 
 #include "accessible.h"
 #include "graphics.h"
@@ -47,11 +47,8 @@ void AlignChildren(QWidget* parent) {
         bottom -= child->height();
         child->setGeometry(0, bottom, width, child->height());
         break;
-      case TAlign::Client:
-        client = child;
-        break;
-      case TAlign::None:
-        break;
+      case TAlign::Client: client = child; break;
+      case TAlign::None: break;
     }
   }
   if (client) client->setGeometry(0, top, width, std::max(0, bottom - top));
@@ -83,14 +80,11 @@ void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
   Qt::WindowFlags flags = Qt::Window;
   switch (style) {
-    case TBorderStyle::Sizeable:
-      break;
+    case TBorderStyle::Sizeable: break;
     case TBorderStyle::ToolWindow:
       flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
       break;
-    case TBorderStyle::None:
-      flags = Qt::Window | Qt::FramelessWindowHint;
-      break;
+    case TBorderStyle::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
   }
   setWindowFlags(flags);
   UpdateTitle();
@@ -98,8 +92,10 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
   move(left, top);
-  if (borderStyle_ == TBorderStyle::ToolWindow) setFixedSize(clientWidth, clientHeight);
-  else resize(clientWidth, clientHeight);
+  if (borderStyle_ == TBorderStyle::ToolWindow)
+    setFixedSize(clientWidth, clientHeight);
+  else
+    resize(clientWidth, clientHeight);
 }
 
 QRect FitIntoArea(const QRect& frame, const QRect& area, bool sizeable, const QSize& minimum) {
@@ -187,8 +183,8 @@ namespace {
 // edit's cursor).
 bool BufferFits(QSize size) {
   const qint64 bytes = qint64(size.width()) * size.height() * 4 + (qint64(8) << 20);
-  void* probe = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
+  void* probe =
+      mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (probe == MAP_FAILED) return false;
   munmap(probe, size_t(bytes));
   return true;

@@ -16,9 +16,7 @@ QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) 
   QImage image;
   QString why;
   switch (kind) {
-    case TPictureKind::Jpeg:
-      image = DecodeJpeg(data, &why);
-      break;
+    case TPictureKind::Jpeg: image = DecodeJpeg(data, &why); break;
     case TPictureKind::Bitmap:
     case TPictureKind::Png: {
       QBuffer buffer;
@@ -73,8 +71,8 @@ QImage OpaquePicture(const QImage& picture) {
       for (int x = 0; x < picture.width(); ++x) to[x] = picture.pixel(x, top) | 0xFF000000u;
       continue;
     }
-    const QImage strip = picture.copy(0, top, picture.width(), count)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage strip =
+        picture.copy(0, top, picture.width(), count).convertToFormat(QImage::Format_RGB32);
     if (strip.isNull()) return QImage();
     for (int y = 0; y < count; ++y) {
       const auto* from = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
@@ -105,7 +103,8 @@ std::vector<Taps> AxisTaps(int from, int to) {
     if (to <= from) {  // shrinking: the average of the source span the pixel covers
       const double start = i * scale, end = (i + 1) * scale;
       tap.first = std::min(from - 1, static_cast<int>(start));
-      const int last = std::min(from - 1, std::max(tap.first, static_cast<int>(std::ceil(end)) - 1));
+      const int last =
+          std::min(from - 1, std::max(tap.first, static_cast<int>(std::ceil(end)) - 1));
       for (int s = tap.first; s <= last; ++s)
         weights.push_back(std::max(0.0, std::min(end, s + 1.0) - std::max(start, double(s))));
     } else {  // growing: between the two nearest source pixels

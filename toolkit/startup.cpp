@@ -2,9 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 // libdbus reaches the session bus through DBUS_SESSION_BUS_ADDRESS, else through the socket

@@ -487,8 +487,7 @@ bool TStringGrid::EditorKey(QKeyEvent* event) {
 
 bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_ && editorOpen_) {
-    if (event->type() == QEvent::KeyPress && EditorKey(static_cast<QKeyEvent*>(event)))
-      return true;
+    if (event->type() == QEvent::KeyPress && EditorKey(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusOut) FocusLeft(static_cast<QFocusEvent*>(event)->reason());
   }
   return QAbstractScrollArea::eventFilter(watched, event);
@@ -566,7 +565,8 @@ void TStringGrid::OpenEditor() {
   EnsureVisible(current_);
   textBeforeEdit_ = Cell(current_.x(), current_.y());
   // Typing stops at the edit limit, but a longer text set by program opens whole.
-  editor_->setMaxLength(static_cast<int>(std::max<qsizetype>(kMaxTypedChars, textBeforeEdit_.size())));
+  editor_->setMaxLength(
+      static_cast<int>(std::max<qsizetype>(kMaxTypedChars, textBeforeEdit_.size())));
   editor_->setText(textBeforeEdit_);
   // The editor is spoken as its column's heading, or as the grid where there is none.
   QString heading = fixedRows_ > 0 ? SpokenText(current_.x(), 0) : QString();

@@ -78,8 +78,7 @@ class TStringGrid : public QAbstractScrollArea {
   std::function<void(int ACol, int ARow, bool& CanSelect)> OnSelectCell;
   // For each painted cell, after its background and text and before the focus frame; not for
   // the cell under the open editor. The canvas is clipped to the cell.
-  std::function<void(int ACol, int ARow, const QRect& rect, TGridDrawState state,
-                     QPainter& canvas)>
+  std::function<void(int ACol, int ARow, const QRect& rect, TGridDrawState state, QPainter& canvas)>
       OnDrawCell;
   // At every change of the editor's text, after the cell holds it, and once when the editor
   // closes (after Escape, with the text from before editing).
@@ -154,9 +153,7 @@ class TStringGrid : public QAbstractScrollArea {
   QColor TextColor(TGridDrawState state) const;
   void RaiseDrawCell(QPainter& painter, QPoint cell, const QRect& rect, TGridDrawState state);
 
-  static quint64 Key(QPoint cell) {
-    return (quint64(quint32(cell.x())) << 32) | quint32(cell.y());
-  }
+  static quint64 Key(QPoint cell) { return (quint64(quint32(cell.x())) << 32) | quint32(cell.y()); }
 
   QHash<quint64, QString> cells_;
   int colCount_ = 5;

@@ -50,9 +50,9 @@ void TForm1::DefineControls() {
   SpeedButton3->SetCaption(QStringLiteral("?"));
   SpeedButton3->SetButtonFont(PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
   SpeedButton3->setAccessibleDescription(QStringLiteral("Настройки"));
-  SpeedButton3->setToolTip(QStringLiteral("Настройки (%1)")
-                               .arg(QKeySequence(Qt::CTRL | Qt::Key_Comma)
-                                        .toString(QKeySequence::NativeText)));
+  SpeedButton3->setToolTip(
+      QStringLiteral("Настройки (%1)")
+          .arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)));
   SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
 
   Chart1 = new TChart(this);
@@ -71,8 +71,9 @@ void TForm1::DefineControls() {
   Chart1->SetLegendFont(PixelFont(QStringLiteral("Arial"), 21), clBlack);
   Chart1->SetTopAxisLabelsFont(PixelFont(QStringLiteral("Arial"), 11), clGreen);
   Chart1->SetAnimatedZoom(true);
-  Chart1->OnClickSeries = [this](TChart* sender, TBarSeries* series, int index, Qt::MouseButton button,
-                                 Qt::KeyboardModifiers shift, int x, int y) {
+  Chart1->OnClickSeries = [this](TChart* sender, TBarSeries* series, int index,
+                                 Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                 int y) {
     Chart1ClickSeries(sender, series, index, button, shift, x, y);
   };
   SetAlign(Chart1, TAlign::Client);
@@ -165,7 +166,8 @@ void TForm1::SpeakCounts() {
   const int count = AnswerCount(*Form2);
   QStringList bars;
   for (int i = 1; i <= count; ++i) {
-    const QString spoken = Answers[i].Caption + QStringLiteral(", голосов: ") + IntToStr(Answers[i].Votes);
+    const QString spoken =
+        Answers[i].Caption + QStringLiteral(", голосов: ") + IntToStr(Answers[i].Votes);
     AnswerButtons[i]->setAccessibleName(spoken);
     bars << spoken;
   }
@@ -198,7 +200,8 @@ void TForm1::Chart1ClickSeries(TChart*, TBarSeries*, int ValueIndex, Qt::MouseBu
 }
 
 void TForm1::FormClose(QObject*, TCloseAction& Action) {
-  if (MessageDlgYesNo(QStringLiteral("Закрыть программу?"), this) != mrYes) Action = TCloseAction::None;
+  if (MessageDlgYesNo(QStringLiteral("Закрыть программу?"), this) != mrYes)
+    Action = TCloseAction::None;
 }
 
 // ---- Keys

@@ -103,13 +103,17 @@ void TForm2::DefineControls() {
   SetBounds(GroupBox1, 16, 288, 545, 169);
 
   Label4 = HeadingLabel(GroupBox1, "Label4", QStringLiteral("кнопки"), 16, 21, 59, 20);
-  Edit3 = OptionEdit(GroupBox1, "Edit3", QStringLiteral("Размеры шрифта: кнопки"), QStringLiteral("16"), 216, 20, 57, 21);
+  Edit3 = OptionEdit(GroupBox1, "Edit3", QStringLiteral("Размеры шрифта: кнопки"),
+                     QStringLiteral("16"), 216, 20, 57, 21);
   Edit3->OnChange = [this] { Edit3Change(Edit3); };
-  Label3 = HeadingLabel(GroupBox1, "Label3", QStringLiteral("подпись над столбцом"), 16, 53, 196, 20);
-  Edit2 = OptionEdit(GroupBox1, "Edit2", QStringLiteral("Размеры шрифта: подпись над столбцом"), QStringLiteral("30"), 216, 52, 57, 21);
+  Label3 =
+      HeadingLabel(GroupBox1, "Label3", QStringLiteral("подпись над столбцом"), 16, 53, 196, 20);
+  Edit2 = OptionEdit(GroupBox1, "Edit2", QStringLiteral("Размеры шрифта: подпись над столбцом"),
+                     QStringLiteral("30"), 216, 52, 57, 21);
   Edit2->OnChange = [this] { Edit2Change(Edit2); };
   Label5 = HeadingLabel(GroupBox1, "Label5", QStringLiteral("легенда"), 328, 21, 72, 20);
-  Edit4 = OptionEdit(GroupBox1, "Edit4", QStringLiteral("Размеры шрифта: легенда"), QStringLiteral("16"), 464, 20, 57, 21);
+  Edit4 = OptionEdit(GroupBox1, "Edit4", QStringLiteral("Размеры шрифта: легенда"),
+                     QStringLiteral("16"), 464, 20, 57, 21);
   Edit4->OnChange = [this] { Edit3Change(Edit4); };
   CheckBox2 = new TCheckBox(QStringLiteral("Отображать легенду"), GroupBox1);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -117,7 +121,8 @@ void TForm2::DefineControls() {
   CheckBox2->SetChecked(true);
   CheckBox2->OnClick = [this] { CheckBox2Click(CheckBox2); };
   Label6 = HeadingLabel(GroupBox1, "Label6", QStringLiteral("вопрос"), 16, 109, 60, 20);
-  Edit5 = OptionEdit(GroupBox1, "Edit5", QStringLiteral("Размеры шрифта: вопрос"), QStringLiteral("24"), 88, 108, 57, 21);
+  Edit5 = OptionEdit(GroupBox1, "Edit5", QStringLiteral("Размеры шрифта: вопрос"),
+                     QStringLiteral("24"), 88, 108, 57, 21);
   Edit5->OnChange = [this] { Edit3Change(Edit5); };
   Label7 = HeadingLabel(GroupBox1, "Label7", QStringLiteral("цвет"), 160, 109, 41, 20);
 
@@ -243,8 +248,7 @@ void TForm2::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool&) {
 
 void TForm2::StringGrid1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, TGridDrawState,
                                  QPainter& Canvas) {
-  if (ARow >= 1 && ACol == 1)
-    Canvas.fillRect(Rect, ToQColor(AnswerColor(*this, ARow)));
+  if (ARow >= 1 && ACol == 1) Canvas.fillRect(Rect, ToQColor(AnswerColor(*this, ARow)));
 }
 
 void TForm2::StringGrid1SetEditText(QObject*, int, int, const QString&) { Refresh(); }

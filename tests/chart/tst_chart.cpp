@@ -273,8 +273,8 @@ class TestChart : public QObject {
     const TChart::Layout after = chart.ComputeLayout();
     const bool same = after.size == before.size && after.plot == before.plot &&
                       after.depth == before.depth && after.walls == before.walls &&
-                      after.bars.size() == before.bars.size() &&
-                      after.legend == before.legend && after.title == before.title &&
+                      after.bars.size() == before.bars.size() && after.legend == before.legend &&
+                      after.title == before.title &&
                       after.bars.at(0).mark == before.bars.at(0).mark &&
                       after.bars.at(0).front == before.bars.at(0).front;
     QVERIFY(!same);

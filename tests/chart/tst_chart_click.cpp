@@ -173,8 +173,7 @@ class TestChartClick : public QObject {
     QPointer<TBarSeries> clicked = Rebuild(chart, {3, 8, 1});
     int calls = 0;
     std::optional<ModalAnswer> errorBox;
-    if (action == "throw")
-      errorBox.emplace([](QWidget* box) { box->close(); }, ModalAnswer::Every);
+    if (action == "throw") errorBox.emplace([](QWidget* box) { box->close(); }, ModalAnswer::Every);
     chart.OnClickSeries = [&](TChart* sender, TBarSeries*, int, Qt::MouseButton,
                               Qt::KeyboardModifiers, int, int) {
       ++calls;

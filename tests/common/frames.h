@@ -40,8 +40,8 @@ class FrameBook {
     QByteArray print = QByteArray::number(frame.width()) + 'x' + QByteArray::number(frame.height());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int y = 0; y < frame.height(); ++y)
-      hash.addData(QByteArrayView(reinterpret_cast<const char*>(frame.constScanLine(y)),
-                                  frame.width() * 4));
+      hash.addData(
+          QByteArrayView(reinterpret_cast<const char*>(frame.constScanLine(y)), frame.width() * 4));
     print += ' ' + hash.result().toHex();
     if (recording_) {
       entries_[name] = print;
@@ -63,9 +63,8 @@ class FrameBook {
 };
 
 // For use in a test function.
-#define CHECK_FRAME(book, name, widget)                               \
-  do {                                                                \
-    QString why_;                                                     \
-    QVERIFY2((book).Matches(QStringLiteral(name), (widget), &why_),   \
-             qPrintable(why_));                                       \
+#define CHECK_FRAME(book, name, widget)                                                \
+  do {                                                                                 \
+    QString why_;                                                                      \
+    QVERIFY2((book).Matches(QStringLiteral(name), (widget), &why_), qPrintable(why_)); \
   } while (false)

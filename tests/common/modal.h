@@ -12,8 +12,7 @@
 class ModalAnswer {
  public:
   enum Mode { First, Every };
-  explicit ModalAnswer(std::function<void(QWidget*)> answer, Mode mode = First,
-                       int intervalMs = 10)
+  explicit ModalAnswer(std::function<void(QWidget*)> answer, Mode mode = First, int intervalMs = 10)
       : answer_(std::move(answer)), mode_(mode) {
     timer_.setInterval(intervalMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });

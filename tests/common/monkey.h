@@ -38,7 +38,9 @@ class Rng {
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(engine_); }
   template <class T>
-  const T& Pick(const std::vector<T>& items) { return items[static_cast<size_t>(Below(int(items.size())))]; }
+  const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<size_t>(Below(int(items.size())))];
+  }
 
  private:
   std::mt19937 engine_;
@@ -47,12 +49,51 @@ class Rng {
 // Texts that users type or paste: numbers at the 32-bit limits, hex forms, blanks and control
 // characters, other scripts, and huge ones.
 inline QString RandomText(Rng& rng) {
-  static const std::vector<QString> samples = {
-      "", "0", "1", "-1", "40", "41", "55", "-3", "2147483647", "-2147483648", "2147483648",
-      "-2147483649", "$7FFFFFFF", "$FFFFFFFF", "-$80000000", "$100000000", "0x1F", "x10", "X",
-      "$", "0x", "+", "-", " 17 ", "17 ", "  17", "abc", "12a", "1.5", "1e9", "Да", "Нет",
-      "Может быть", "\t", "\r", "\n", QString(QChar(0)), QString(QChar(0x7F)), "🙂🙂", "ÄÖÜß",
-      "16711680", "33023", "255", "-16777216", "999999999999999999999"};
+  static const std::vector<QString> samples = {"",
+                                               "0",
+                                               "1",
+                                               "-1",
+                                               "40",
+                                               "41",
+                                               "55",
+                                               "-3",
+                                               "2147483647",
+                                               "-2147483648",
+                                               "2147483648",
+                                               "-2147483649",
+                                               "$7FFFFFFF",
+                                               "$FFFFFFFF",
+                                               "-$80000000",
+                                               "$100000000",
+                                               "0x1F",
+                                               "x10",
+                                               "X",
+                                               "$",
+                                               "0x",
+                                               "+",
+                                               "-",
+                                               " 17 ",
+                                               "17 ",
+                                               "  17",
+                                               "abc",
+                                               "12a",
+                                               "1.5",
+                                               "1e9",
+                                               "Да",
+                                               "Нет",
+                                               "Может быть",
+                                               "\t",
+                                               "\r",
+                                               "\n",
+                                               QString(QChar(0)),
+                                               QString(QChar(0x7F)),
+                                               "🙂🙂",
+                                               "ÄÖÜß",
+                                               "16711680",
+                                               "33023",
+                                               "255",
+                                               "-16777216",
+                                               "999999999999999999999"};
   switch (rng.Below(6)) {
     case 0: return QString(rng.Between(1000, 200000), QChar(u'W'));
     case 1: {
@@ -140,7 +181,12 @@ class SlowActions {
   bool Acceptable() const { return count <= kPausesAllowed && slowest <= kHang; }
   QString Report(quint32 seed) const {
     return QString("seed %1: %2 actions over %3 ms (%4); slowest %5 ms at action %6")
-        .arg(seed).arg(count).arg(kStall).arg(list.join("; ")).arg(slowest, 0, 'f', 1).arg(slowestAt);
+        .arg(seed)
+        .arg(count)
+        .arg(kStall)
+        .arg(list.join("; "))
+        .arg(slowest, 0, 'f', 1)
+        .arg(slowestAt);
   }
   double slowest = 0;
   int slowestAt = -1;
@@ -171,9 +217,12 @@ inline int TextToInt(const QString& text, int fallback) {
   for (; i < n; ++i) {
     const char16_t c = text[i].unicode();
     int digit = -1;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
     if (digit < 0) return fallback;
     value = value * base + digit;
     if (value > (base == 16 ? qint64(0xFFFFFFFF) : qint64(1) << 31)) return fallback;

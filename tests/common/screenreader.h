@@ -2,11 +2,11 @@
 // Listens as a screen reader does. Qt passes accessibility events on only while one is active,
 // and the offscreen platform has none; the listener switches Qt's accessibility on the way Qt's
 // own tests do and hears every event until it goes.
-#include <QAccessible>
-#include <QList>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QList>
 
 struct Heard {
   QAccessible::Event type;

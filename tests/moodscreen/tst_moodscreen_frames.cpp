@@ -6,8 +6,8 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "moodscreen_fixture.h"
 #include "frames.h"
+#include "moodscreen_fixture.h"
 #include "random.h"
 
 using namespace moodtest;

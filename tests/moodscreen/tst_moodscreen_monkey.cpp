@@ -3,8 +3,8 @@
 // resizes of both windows from 1 x 1 to 4000 x 3000, and system closes. After every action each
 // band holds the markers its count asks for wherever they fit and never more, no two footprints
 // touch but as the scatter lets them, the bars match the counts (all reckoned here from the rules,
-// not by the product's own functions), and no action stalls (see SlowActions). X and a close of the entry screen must end
-// the program; it is then started again.
+// not by the product's own functions), and no action stalls (see SlowActions). X and a close of the
+// entry screen must end the program; it is then started again.
 #include <QChildEvent>
 #include <QMessageBox>
 #include <algorithm>
@@ -44,18 +44,35 @@ class ScatterWatch : public QObject {
 // Counts as an operator may type them: padded by blanks and control characters, signed, in
 // decimal or one of the hex forms, around the cap of 40 and the 32-bit limits.
 QString CountText(Rng& rng) {
-  static const std::vector<QString> pads = {"", "", " ", "  ", "\t", "\r", QString(QChar(1)),
-                                            QString(QChar(0x1F)), QString(QChar(0x7F))};
+  static const std::vector<QString> pads = {
+      "", "", " ", "  ", "\t", "\r", QString(QChar(1)), QString(QChar(0x1F)), QString(QChar(0x7F))};
   static const std::vector<QString> signs = {"", "", "", "-", "+", "--", "+-"};
   static const std::vector<QString> radixes = {"", "", "", "$", "0x", "0X", "x", "X", "$$"};
-  static const std::vector<QString> limits = {
-      "40", "41", "39", "0", "-0", "-1", "2147483647", "2147483648", "-2147483648", "-2147483649",
-      "$7FFFFFFF", "$80000000", "$FFFFFFFF", "-$FFFFFFFF", "$100000000", "0x00000028",
-      "4294967296", "00000000000000000040", "$0000000000000000028"};
+  static const std::vector<QString> limits = {"40",
+                                              "41",
+                                              "39",
+                                              "0",
+                                              "-0",
+                                              "-1",
+                                              "2147483647",
+                                              "2147483648",
+                                              "-2147483648",
+                                              "-2147483649",
+                                              "$7FFFFFFF",
+                                              "$80000000",
+                                              "$FFFFFFFF",
+                                              "-$FFFFFFFF",
+                                              "$100000000",
+                                              "0x00000028",
+                                              "4294967296",
+                                              "00000000000000000040",
+                                              "$0000000000000000028"};
   switch (rng.Below(7)) {
     case 0: return RandomText(rng);
     case 1: return rng.Pick(pads) + rng.Pick(signs) + rng.Pick(limits) + rng.Pick(pads);
-    case 2: case 3: case 4: return QString::number(rng.Between(-5, 45));
+    case 2:
+    case 3:
+    case 4: return QString::number(rng.Between(-5, 45));
     default: {
       const QString radix = rng.Pick(radixes);
       const QString digits = radix.isEmpty() ? QStringLiteral("0123456789")
@@ -89,8 +106,10 @@ bool HasRoom(const BandModel& band, const std::vector<QPoint>& placed, int w, in
     if (y == 0) rejected.emplace_back(0, 0);
     for (const QPoint& p : placed) {
       const qint64 dy = y - p.y();
-      if (dy >= 0 && dy <= h) rejected.emplace_back(p.x() - qint64{w}, p.x() + qint64{w});
-      else if (dy < 0 && dy >= -h) rejected.emplace_back(p.x() - qint64{w}, p.x() + qint64{w} - 1);
+      if (dy >= 0 && dy <= h)
+        rejected.emplace_back(p.x() - qint64{w}, p.x() + qint64{w});
+      else if (dy < 0 && dy >= -h)
+        rejected.emplace_back(p.x() - qint64{w}, p.x() + qint64{w} - 1);
     }
     std::sort(rejected.begin(), rejected.end());
     qint64 next = band.minX;
@@ -112,7 +131,10 @@ int ExpectedBarWidth(int W, int count, const int (&counts)[3]) {
   const double width = W / 100.0 * share;
   if (std::isnan(width)) return 0;
   const double below = std::floor(width), rest = width - below;
-  double rounded = rest > 0.5 ? below + 1 : rest < 0.5 ? below : std::fmod(below, 2.0) == 0 ? below : below + 1;
+  double rounded = rest > 0.5                   ? below + 1
+                   : rest < 0.5                 ? below
+                   : std::fmod(below, 2.0) == 0 ? below
+                                                : below + 1;
   return int(std::clamp(rounded, double(INT_MIN), double(INT_MAX)));
 }
 
@@ -168,36 +190,42 @@ class TestMoodscreenMonkey : public QObject {
     Rng rng(seed);
     // The scatter draws from its own stream of the same seed, so a failure replays exactly.
     std::mt19937 scatter(seed);
-    SetRandomSource([&scatter](int n) { return std::uniform_int_distribution<int>(0, n - 1)(scatter); });
+    SetRandomSource(
+        [&scatter](int n) { return std::uniform_int_distribution<int>(0, n - 1)(scatter); });
     struct Restore {
       ~Restore() { SetRandomSource({}); }
     } restore;
     int errorBoxes = 0, restarts = 0;
     ModalAnswerer answerer([&](QWidget* modal) {
       // Nothing of this program is modal: only the layer's error box can be.
-      if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->icon() == QMessageBox::Critical)
+      if (auto* box = qobject_cast<QMessageBox*>(modal);
+          box && box->icon() == QMessageBox::Critical)
         ++errorBoxes;
       modal->close();
     });
     SlowActions slow;
     for (int step = 0; step < actions; ++step) {
-      const QByteArray where = "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
+      const QByteArray where =
+          "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
       Outcome outcome;
       const double ms = Timed([&] { outcome = Act(rng); });
       if (qEnvironmentVariableIsSet("MONKEY_TRACE") && ms > 20)
-        qInfo("action %d kind %d: %.1f ms; entry %dx%d, scene %dx%d %s; counts %d %d %d", step, outcome.kind, ms,
-              Form1 ? Form1->width() : 0, Form1 ? Form1->height() : 0, Form2 ? Form2->width() : 0,
-              Form2 ? Form2->height() : 0, Form2 && Form2->isVisible() ? "shown" : "hidden",
-              Form2 ? Form2->LikedCount : 0, Form2 ? Form2->IndifferentCount : 0, Form2 ? Form2->DislikedCount : 0);
+        qInfo("action %d kind %d: %.1f ms; entry %dx%d, scene %dx%d %s; counts %d %d %d", step,
+              outcome.kind, ms, Form1 ? Form1->width() : 0, Form1 ? Form1->height() : 0,
+              Form2 ? Form2->width() : 0, Form2 ? Form2->height() : 0,
+              Form2 && Form2->isVisible() ? "shown" : "hidden", Form2 ? Form2->LikedCount : 0,
+              Form2 ? Form2->IndifferentCount : 0, Form2 ? Form2->DislikedCount : 0);
       slow.Note(step, ms);
       if (outcome.ending) {
         QVERIFY2(outcome.ended, where + ": the program did not end");
-        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), where + ": a window outlived the program");
+        QVERIFY2(QApplication::topLevelWidgets().isEmpty(),
+                 where + ": a window outlived the program");
         StartMoodscreen(watch_);
         ++restarts;
       }
       if (outcome.pressed) CheckPress(where);
-      if (outcome.closedScene) QVERIFY2(!Form2->isVisible(), where + ": a close did not hide the scene");
+      if (outcome.closedScene)
+        QVERIFY2(!Form2->isVisible(), where + ": a close did not hide the scene");
       CheckScene(where);
       if (QTest::currentTestFailed()) return;
       QVERIFY2(errorBoxes == 0, where + ": an error box was shown");
@@ -222,8 +250,11 @@ class TestMoodscreenMonkey : public QObject {
   // The picture button hands the capped counts over and shows the scene.
   static void CheckPress(const QByteArray& where) {
     QVERIFY2(Form2->isVisible() && Form1->SceneShown == 1, where + ": the scene was not shown");
-    auto count = [](const TEdit* box) { return std::min(TextToInt(TrimControls(box->Text()), 0), 40); };
-    QVERIFY2(Form2->LikedCount == count(Form1->Edit1) && Form2->IndifferentCount == count(Form1->Edit2) &&
+    auto count = [](const TEdit* box) {
+      return std::min(TextToInt(TrimControls(box->Text()), 0), 40);
+    };
+    QVERIFY2(Form2->LikedCount == count(Form1->Edit1) &&
+                 Form2->IndifferentCount == count(Form1->Edit2) &&
                  Form2->DislikedCount == count(Form1->Edit3),
              where + ": counts not handed over");
   }
@@ -234,12 +265,14 @@ class TestMoodscreenMonkey : public QObject {
     const TSpeedButton* x = Form2->SpeedButton1;
     const int W = x->x() + x->width(), H = x->y() + x->height();
     if (Form2->isVisible())
-      QVERIFY2(QSize(W, H) == Form2->size(), where + ": the shown scene is not arranged for its size");
+      QVERIFY2(QSize(W, H) == Form2->size(),
+               where + ": the shown scene is not arranged for its size");
     const int counts[] = {Form2->LikedCount, Form2->IndifferentCount, Form2->DislikedCount};
     const TShape* bars[] = {Form2->Shape1, Form2->Shape2, Form2->Shape3};
     for (int i = 0; i < 3; ++i) {
       QVERIFY2(counts[i] <= 40, where + ": a count above 40");
-      if (Form1->SceneShown == 0) continue;  // the bars keep their definition until the first showing
+      if (Form1->SceneShown == 0)
+        continue;  // the bars keep their definition until the first showing
       const int width = ExpectedBarWidth(W, counts[i], counts);
       QVERIFY2(bars[i]->Width() == width, where + ": bar " + QByteArray::number(i + 1) + " is " +
                                               QByteArray::number(bars[i]->Width()) + " wide, not " +
@@ -247,15 +280,16 @@ class TestMoodscreenMonkey : public QObject {
     }
 
     const TMarks* marks[] = {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks};
-    const auto bands = Bands(watch_.window.width(), watch_.window.height(), watch_.footprint.width(),
-                             watch_.footprint.height());
+    const auto bands = Bands(watch_.window.width(), watch_.window.height(),
+                             watch_.footprint.width(), watch_.footprint.height());
     int total = 0;
     for (int b = 0; b < 3; ++b) {
       const QByteArray band = where + ", " + bands[b].name + " band";
       int n = 0;
       while (n < kMaxMarks && (*marks[b])[n + 1]) ++n;
       for (int k = n + 1; k <= kMaxMarks; ++k)
-        QVERIFY2(!(*marks[b])[k], band + ": entry " + QByteArray::number(k) + " set past an empty one");
+        QVERIFY2(!(*marks[b])[k],
+                 band + ": entry " + QByteArray::number(k) + " set past an empty one");
       const int wanted = std::clamp(counts[b], 0, kMaxMarks);
       QVERIFY2(n <= wanted, band + ": " + QByteArray::number(n) + " markers for a count of " +
                                 QByteArray::number(counts[b]));
@@ -267,15 +301,18 @@ class TestMoodscreenMonkey : public QObject {
       for (int k = 1; k <= n; ++k) {
         const TImage* mark = (*marks[b])[k];
         const QByteArray at = band + ", marker " + QByteArray::number(k);
-        QVERIFY2(mark->parentWidget() == Form2 && mark->isVisibleTo(Form2), at + ": not shown on the scene");
+        QVERIFY2(mark->parentWidget() == Form2 && mark->isVisibleTo(Form2),
+                 at + ": not shown on the scene");
         const QPoint p = mark->pos();
         QVERIFY2(p.x() >= bands[b].minX && p.x() <= bands[b].maxX && p.y() >= bands[b].minY &&
                      p.y() <= bands[b].maxY,
                  at + " lies outside the band");
-        if (b == 0) QVERIFY2(mark->size() == watch_.footprint && p != QPoint(0, 0), at + ": size or corner");
+        if (b == 0)
+          QVERIFY2(mark->size() == watch_.footprint && p != QPoint(0, 0), at + ": size or corner");
         for (size_t j = 0; j < placed.size(); ++j)
-          QVERIFY2(MayStandBeside(placed[j], p, w, h),
-                   at + " touches marker " + QByteArray::number(qsizetype(j) + 1) + " where none may");
+          QVERIFY2(MayStandBeside(placed[j], p, w, h), at + " touches marker " +
+                                                           QByteArray::number(qsizetype(j) + 1) +
+                                                           " where none may");
         placed.push_back(p);
       }
       if (n < wanted)
@@ -283,16 +320,19 @@ class TestMoodscreenMonkey : public QObject {
     }
     // The templates and the definition's controls besides; nothing of an earlier scatter lingers.
     const int images = int(Form2->findChildren<TImage*>(Qt::FindDirectChildrenOnly).size());
-    QVERIFY2(images == 4 + total, where + ": " + QByteArray::number(images - 4 - total) + " stray pictures");
+    QVERIFY2(images == 4 + total,
+             where + ": " + QByteArray::number(images - 4 - total) + " stray pictures");
   }
 
   static QPoint PointIn(Rng& rng, const QRect& rect) {
-    return QPoint(rect.x() + rng.Below(std::max(1, rect.width())), rect.y() + rng.Below(std::max(1, rect.height())));
+    return QPoint(rect.x() + rng.Below(std::max(1, rect.width())),
+                  rect.y() + rng.Below(std::max(1, rect.height())));
   }
 
   // A press and a release as the windowing system delivers them, so the child under the
   // pointer takes them (a marker over the X button catches its clicks).
-  static void Click(QWidget* window, Qt::MouseButton button, QPoint press, QPoint release, bool move) {
+  static void Click(QWidget* window, Qt::MouseButton button, QPoint press, QPoint release,
+                    bool move) {
     QWindow* handle = window->windowHandle();
     QTest::mousePress(handle, button, {}, press);
     if (move) QTest::mouseMove(handle, (press + release) / 2);
@@ -316,7 +356,8 @@ class TestMoodscreenMonkey : public QObject {
       outcome.ended = EndsTheProgram([=] { Click(window, button, press, release, move); });
       return;
     }
-    outcome.pressed = window == Form1 && ClicksButton(Form1, Form1->SpeedButton1, button, press, release);
+    outcome.pressed =
+        window == Form1 && ClicksButton(Form1, Form1->SpeedButton1, button, press, release);
     Click(window, button, press, release, move);
   }
 
@@ -333,15 +374,22 @@ class TestMoodscreenMonkey : public QObject {
     const int kind = outcome.kind = rng.Below(20);
     const bool sceneShown = Form2->isVisible();
     switch (kind) {
-      case 0: case 1: case 2: case 3: {  // anywhere on either window, any button
+      case 0:
+      case 1:
+      case 2:
+      case 3: {  // anywhere on either window, any button
         QWidget* window = sceneShown && rng.Chance(0.7) ? static_cast<QWidget*>(Form2) : Form1;
-        const Qt::MouseButton button = rng.Chance(0.7) ? Qt::LeftButton : rng.Chance(0.5) ? Qt::RightButton : Qt::MiddleButton;
+        const Qt::MouseButton button = rng.Chance(0.7)   ? Qt::LeftButton
+                                       : rng.Chance(0.5) ? Qt::RightButton
+                                                         : Qt::MiddleButton;
         const QPoint press = RandomPoint(rng, window);
         const QPoint release = rng.Chance(0.8) ? press : RandomPoint(rng, window);
         ClickAndSee(outcome, window, button, press, release, rng.Chance(0.2));
         break;
       }
-      case 4: case 5: case 6: {  // the picture button
+      case 4:
+      case 5:
+      case 6: {  // the picture button
         const QRect rect = Form1->SpeedButton1->geometry().intersected(Form1->rect());
         if (rect.isEmpty()) break;
         const QPoint at = PointIn(rng, rect);
@@ -361,29 +409,36 @@ class TestMoodscreenMonkey : public QObject {
         ClickAndSee(outcome, Form2, Qt::LeftButton, at, at, false);
         break;
       }
-      case 8: case 9: case 10: {  // keys: Tab between the boxes, digits, editing keys
-        static const std::vector<int> keys = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backspace, Qt::Key_Delete,
-                                              Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
-                                              Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Up,
-                                              Qt::Key_Down, Qt::Key_F4, Qt::Key_Insert};
+      case 8:
+      case 9:
+      case 10: {  // keys: Tab between the boxes, digits, editing keys
+        static const std::vector<int> keys = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Backspace,
+                                              Qt::Key_Delete, Qt::Key_Left,    Qt::Key_Right,
+                                              Qt::Key_Home,   Qt::Key_End,     Qt::Key_Return,
+                                              Qt::Key_Escape, Qt::Key_Space,   Qt::Key_Up,
+                                              Qt::Key_Down,   Qt::Key_F4,      Qt::Key_Insert};
         static const QString chars = QStringLiteral("0123456789-+$xX4a");
-        QWidget* target = Form1->focusWidget() ? Form1->focusWidget() : static_cast<QWidget*>(Form1);
+        QWidget* target =
+            Form1->focusWidget() ? Form1->focusWidget() : static_cast<QWidget*>(Form1);
         if (sceneShown && rng.Chance(0.2)) target = Form2;
         if (rng.Chance(0.5)) {
           QTest::keyClick(target, chars[rng.Below(int(chars.size()))].toLatin1());
         } else if (rng.Chance(0.15)) {
           static const std::vector<QKeySequence::StandardKey> edits = {
-              QKeySequence::SelectAll, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Copy,
-              QKeySequence::Undo, QKeySequence::Redo};
+              QKeySequence::SelectAll, QKeySequence::Paste, QKeySequence::Cut,
+              QKeySequence::Copy,      QKeySequence::Undo,  QKeySequence::Redo};
           if (rng.Chance(0.3)) QGuiApplication::clipboard()->setText(CountText(rng));
           QTest::keySequence(target, rng.Pick(edits));
         } else {
-          const Qt::KeyboardModifiers modifiers = rng.Chance(0.15) ? Qt::ShiftModifier : Qt::NoModifier;
+          const Qt::KeyboardModifiers modifiers =
+              rng.Chance(0.15) ? Qt::ShiftModifier : Qt::NoModifier;
           QTest::keyClick(target, Qt::Key(rng.Pick(keys)), modifiers);
         }
         break;
       }
-      case 11: case 12: case 13: {  // type or paste a count into a box
+      case 11:
+      case 12:
+      case 13: {  // type or paste a count into a box
         TEdit* box = std::vector<TEdit*>{Form1->Edit1, Form1->Edit2, Form1->Edit3}[rng.Below(3)];
         if (rng.Chance(0.6)) {  // most often the operator types a count afresh
           QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -392,7 +447,8 @@ class TestMoodscreenMonkey : public QObject {
         TypeInto(box, CountText(rng), rng);
         break;
       }
-      case 14: case 15: {  // resize either window, from 1 x 1 up to a large desktop
+      case 14:
+      case 15: {  // resize either window, from 1 x 1 up to a large desktop
         QWidget* window = rng.Chance(0.5) ? static_cast<QWidget*>(Form2) : Form1;
         // Up to a large desktop: past that a resize costs fresh full-window buffers whose memory
         // traffic alone comes near the 100 ms.
@@ -405,7 +461,8 @@ class TestMoodscreenMonkey : public QObject {
         window->resize(w, h);
         break;
       }
-      case 16: {  // the system's close request: it hides the scene, and ends the program on the entry screen
+      case 16: {  // the system's close request: it hides the scene, and ends the program on the
+                  // entry screen
         if (rng.Chance(0.03)) {
           outcome.ending = true;
           outcome.ended = EndsTheProgram([] { Form1->close(); });
@@ -420,7 +477,8 @@ class TestMoodscreenMonkey : public QObject {
         const QRect rect = boxes[rng.Below(3)]->geometry().intersected(Form1->rect());
         if (rect.isEmpty()) break;
         const QPoint at = PointIn(rng, rect);
-        ClickAndSee(outcome, Form1, rng.Chance(0.9) ? Qt::LeftButton : Qt::RightButton, at, at, false);
+        ClickAndSee(outcome, Form1, rng.Chance(0.9) ? Qt::LeftButton : Qt::RightButton, at, at,
+                    false);
         break;
       }
     }

@@ -23,12 +23,9 @@ struct BandRows {
 BandRows Rows(TBand band, int W, int H, int w, int h) {
   const int t = H / 3;
   switch (band) {
-    case TBand::Top:
-      return {0, W - w, 0, t - h};
-    case TBand::Middle:
-      return {1, W - w, t + 10, 2 * t - h};
-    case TBand::Bottom:
-      break;
+    case TBand::Top: return {0, W - w, 0, t - h};
+    case TBand::Middle: return {1, W - w, t + 10, 2 * t - h};
+    case TBand::Bottom: break;
   }
   return {1, W - w, 2 * t + 10, 3 * t - 10 - h};
 }

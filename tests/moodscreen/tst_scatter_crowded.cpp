@@ -37,17 +37,21 @@ class TestScatterCrowded : public QObject {
       const qint64 t = H / 3;
       const qint64 minX = band == TBand::Top ? 0 : 1, maxX = qint64{W} - w;
       const qint64 minY = band == TBand::Top ? 0 : band == TBand::Middle ? t + 10 : 2 * t + 10;
-      const qint64 maxY = band == TBand::Top ? t - h : band == TBand::Middle ? 2 * t - h : 3 * t - 10 - h;
+      const qint64 maxY = band == TBand::Top      ? t - h
+                          : band == TBand::Middle ? 2 * t - h
+                                                  : 3 * t - 10 - h;
       std::vector<QPoint> before;
       for (const QPoint& p : places) {
-        QVERIFY2(p.x() >= minX && p.x() <= maxX && p.y() >= minY && p.y() <= maxY, what + ": out of the band");
+        QVERIFY2(p.x() >= minX && p.x() <= maxX && p.y() >= minY && p.y() <= maxY,
+                 what + ": out of the band");
         QVERIFY2(Passes(before, p.x(), p.y(), w, h), what + ": a place that the tests reject");
         before.push_back(p);
       }
       if (places.size() == size_t(kMaxMarks)) continue;
       for (qint64 y = minY; y <= maxY; ++y)
         for (qint64 x = minX; x <= maxX; ++x)
-          QVERIFY2(!Passes(places, x, y, w, h), what + ": room left at " + QByteArray::number(x) + ", " + QByteArray::number(y));
+          QVERIFY2(!Passes(places, x, y, w, h),
+                   what + ": room left at " + QByteArray::number(x) + ", " + QByteArray::number(y));
     }
   }
 };

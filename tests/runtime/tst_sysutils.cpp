@@ -58,11 +58,16 @@ class TestSysUtils : public QObject {
   void trim_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("spaces both ends") << "  17  " << "17";
-    QTest::newRow("control characters both ends") << QString("\t\r\n\x01 a b\x1f\x7f") << QString("a b\x1f\x7f");
-    QTest::newRow("nothing to trim") << "x" << "x";
-    QTest::newRow("all blanks") << " \t " << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces both ends") << "  17  "
+                                      << "17";
+    QTest::newRow("control characters both ends")
+        << QString("\t\r\n\x01 a b\x1f\x7f") << QString("a b\x1f\x7f");
+    QTest::newRow("nothing to trim") << "x"
+                                     << "x";
+    QTest::newRow("all blanks") << " \t "
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void trim() {
     QFETCH(QString, text);
@@ -112,13 +117,18 @@ class TestSysUtils : public QObject {
     const QLocale system = QLocale::system();
     // Expected texts are written with "," and "."; map them onto the system's separators.
     QString want = expected;
-    want.replace(u',', QChar(1)).replace(u'.', system.decimalPoint()).replace(QChar(1), system.groupSeparator());
+    want.replace(u',', QChar(1))
+        .replace(u'.', system.decimalPoint())
+        .replace(QChar(1), system.groupSeparator());
     QCOMPARE(FormatFloatGrouped(value), want);
   }
 
   void randomReplaysInjectedSource() {
     int calls = 0;
-    SetRandomSource([&](int n) { ++calls; return n - 1; });
+    SetRandomSource([&](int n) {
+      ++calls;
+      return n - 1;
+    });
     Randomize();  // ignored while a source is injected
     QCOMPARE(Random(10), 9);
     QCOMPARE(calls, 1);

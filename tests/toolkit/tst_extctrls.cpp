@@ -23,7 +23,9 @@ QImage Gradient(QSize size, QImage::Format format) {
   return image;
 }
 
-int ThreadsOfTheProcess() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+int ThreadsOfTheProcess() {
+  return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 // The parent is painted green, so anything left unpainted by the control shows green.
 struct Scene {

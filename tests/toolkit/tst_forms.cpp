@@ -28,7 +28,9 @@ class FirstForm : public TForm {
     Edit = new TEdit(this);
     Edit->OnChange = [this] { trace.events << "change:" + Edit->Text(); };
     Edit->SetText("set by the definition");  // raises nothing
-    OnCreate = [] { trace.events << QString("create first, second is %1").arg(Second ? "set" : "unset"); };
+    OnCreate = [] {
+      trace.events << QString("create first, second is %1").arg(Second ? "set" : "unset");
+    };
     OnResize = [] { trace.events << "resize"; };
   }
   TEdit* Edit;
@@ -37,7 +39,9 @@ class FirstForm : public TForm {
 class SecondForm : public TForm {
  public:
   SecondForm() {
-    OnCreate = [] { trace.events << QString("create second, reference %1").arg(Second ? "set" : "unset"); };
+    OnCreate = [] {
+      trace.events << QString("create second, reference %1").arg(Second ? "set" : "unset");
+    };
     Ok = new TBitBtn(this);
     Ok->OnClick = [this] { SetModalResult(mrOk); };
   }
@@ -62,7 +66,8 @@ class TestForms : public QObject {
   void referencesAreSetBeforeCreationHandlersRun() {
     Application.CreateForm(First);
     Application.CreateForm(Second);
-    QCOMPARE(trace.events, (QStringList{"create first, second is unset", "create second, reference set"}));
+    QCOMPARE(trace.events,
+             (QStringList{"create first, second is unset", "create second, reference set"}));
     QCOMPARE(Application.MainForm(), static_cast<TForm*>(First));
     QVERIFY(!First->isVisible() && !Second->isVisible());
   }
@@ -84,7 +89,8 @@ class TestForms : public QObject {
     });
     First->Edit->OnChange = [] { throw std::runtime_error("Index out of bounds"); };
     First->Edit->SetText("x");
-    QCOMPARE(shown, ApplicationTitle() + "|Index out of bounds.|" + QString::number(QMessageBox::Critical));
+    QCOMPARE(shown, ApplicationTitle() + "|Index out of bounds.|" +
+                        QString::number(QMessageBox::Critical));
     ModalAnswer second([&](QWidget* modal) {
       shown = static_cast<QMessageBox*>(modal)->text();
       modal->close();
@@ -194,7 +200,9 @@ class TestForms : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(First));
     const QRgb navy = qRgb(0, 0, 128);
     auto look = [&] { return panel->grab().toImage(); };
-    auto outlined = [&](const QImage& image) { return image.pixel(24, 12) != navy; };  // its right edge
+    auto outlined = [&](const QImage& image) {
+      return image.pixel(24, 12) != navy;
+    };  // its right edge
 
     QImage image = look();
     QCOMPARE(image.pixel(12, 12), navy);

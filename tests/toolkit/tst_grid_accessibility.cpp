@@ -213,7 +213,7 @@ class TestGridAccessibility : public QObject {
     QAccessibleInterface* far = g.Table()->cellAt(TStringGrid::kMaxCount - 2, 5);
     QVERIFY(far && far->isValid());
     QCOMPARE(g.Face()->indexOfChild(far), -1);  // beyond what an index holds, reached by place
-    QVERIFY(far->rect().isNull());               // not shown
+    QVERIFY(far->rect().isNull());              // not shown
     QVERIFY(far->state().offscreen);
     QTest::keyClick(g.grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(g.Table()->selectedCellCount(), INT_MAX);

@@ -104,7 +104,6 @@ void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
 
 void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
-
 // Every pixel of `area` in `image` has `color`.
 bool Uniform(const QImage& image, const QRect& area, const QColor& color) {
   for (int y = area.top(); y <= area.bottom(); ++y)
@@ -158,12 +157,10 @@ class TestStringGrid : public QObject {
     QTest::newRow("Down moves to the next row")
         << QPoint(0, 1) << "key" << int(Qt::Key_Down) << none << na << QStringList{"select 0,2"}
         << QPoint(0, 2);
-    QTest::newRow("Up moves to the row above")
-        << QPoint(1, 3) << "key" << int(Qt::Key_Up) << none << na << QStringList{"select 1,2"}
-        << QPoint(1, 2);
+    QTest::newRow("Up moves to the row above") << QPoint(1, 3) << "key" << int(Qt::Key_Up) << none
+                                               << na << QStringList{"select 1,2"} << QPoint(1, 2);
     QTest::newRow("Up on the first answer row stays below the header")
-        << QPoint(0, 1) << "key" << int(Qt::Key_Up) << none << na << QStringList{}
-        << QPoint(0, 1);
+        << QPoint(0, 1) << "key" << int(Qt::Key_Up) << none << na << QStringList{} << QPoint(0, 1);
     QTest::newRow("Down on the last row raises nothing")
         << QPoint(0, 10) << "key" << int(Qt::Key_Down) << none << na << QStringList{}
         << QPoint(0, 10);
@@ -296,8 +293,7 @@ class TestStringGrid : public QObject {
   void rangeSelectionMovesOnlyItsFarCorner_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QRect>("expectedSelection");
-    QTest::newRow("Shift+Down twice, Shift+Right")
-        << "keys" << QRect(QPoint(0, 1), QPoint(1, 3));
+    QTest::newRow("Shift+Down twice, Shift+Right") << "keys" << QRect(QPoint(0, 1), QPoint(1, 3));
     QTest::newRow("Shift+click") << "click" << QRect(QPoint(0, 1), QPoint(1, 4));
     QTest::newRow("Shift+Ctrl+End") << "end" << QRect(QPoint(0, 1), QPoint(1, 5));
   }
@@ -402,12 +398,14 @@ class TestStringGrid : public QObject {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<QStringList>("expectedLog");
-    QTest::newRow("F2 keeps the text") << "F2" << "caption 2" << QStringList{};
-    QTest::newRow("Return keeps the text") << "Return" << "caption 2" << QStringList{};
-    QTest::newRow("a click on the current cell keeps the text")
-        << "click" << "caption 2" << QStringList{};
-    QTest::newRow("a typed character replaces the text")
-        << "type" << "z" << QStringList{"edit 0,2 'z'"};
+    QTest::newRow("F2 keeps the text") << "F2"
+                                       << "caption 2" << QStringList{};
+    QTest::newRow("Return keeps the text") << "Return"
+                                           << "caption 2" << QStringList{};
+    QTest::newRow("a click on the current cell keeps the text") << "click"
+                                                                << "caption 2" << QStringList{};
+    QTest::newRow("a typed character replaces the text") << "type"
+                                                         << "z" << QStringList{"edit 0,2 'z'"};
   }
   void editorOpensOnTheCurrentCell() {
     QFETCH(QString, way);
@@ -438,8 +436,8 @@ class TestStringGrid : public QObject {
     Key(Qt::Key_A);
     Type("bc");
     Key(Qt::Key_Backspace);
-    QCOMPARE(w.log, (QStringList{"edit 0,1 'a'", "edit 0,1 'ab'", "edit 0,1 'abc'",
-                                 "edit 0,1 'ab'"}));
+    QCOMPARE(w.log,
+             (QStringList{"edit 0,1 'a'", "edit 0,1 'ab'", "edit 0,1 'abc'", "edit 0,1 'ab'"}));
     QCOMPARE(w.grid->Cell(0, 1), QString("ab"));
   }
 
@@ -497,7 +495,7 @@ class TestStringGrid : public QObject {
     QCOMPARE(w.grid->Cell(0, 1), expectedText);
     QCOMPARE(w.Current(), expectedCell);
     QCOMPARE(w.grid->EditorOpen(), expectedOpen);
-    QWidget* expectedFocus = expectedOpen ? w.grid->Editor()
+    QWidget* expectedFocus = expectedOpen   ? w.grid->Editor()
                              : way == "Tab" ? static_cast<QWidget*>(w.other)
                                             : w.grid;
     QCOMPARE(QApplication::focusWidget(), expectedFocus);
@@ -761,13 +759,11 @@ class TestStringGrid : public QObject {
     QTest::addColumn<QPoint>("expectedCell");
     QTest::newRow("no rows leaves one, not fixed") << "rows" << 0 << 1 << 2 << 0 << QPoint(0, 0);
     QTest::newRow("negative rows") << "rows" << -7 << 1 << 2 << 0 << QPoint(0, 0);
-    QTest::newRow("huge row count is capped")
-        << "rows" << std::numeric_limits<int>::max() << TStringGrid::kMaxCount << 2 << 1
-        << QPoint(0, 1);
+    QTest::newRow("huge row count is capped") << "rows" << std::numeric_limits<int>::max()
+                                              << TStringGrid::kMaxCount << 2 << 1 << QPoint(0, 1);
     QTest::newRow("no columns leaves one") << "cols" << 0 << 3 << 1 << 1 << QPoint(0, 1);
-    QTest::newRow("huge column count is capped")
-        << "cols" << std::numeric_limits<int>::max() << 3 << TStringGrid::kMaxCount << 1
-        << QPoint(0, 1);
+    QTest::newRow("huge column count is capped") << "cols" << std::numeric_limits<int>::max() << 3
+                                                 << TStringGrid::kMaxCount << 1 << QPoint(0, 1);
     QTest::newRow("all rows fixed keeps one movable")
         << "fixedRows" << 3 << 3 << 2 << 2 << QPoint(0, 2);
     QTest::newRow("negative fixed rows") << "fixedRows" << -1 << 3 << 2 << 0 << QPoint(0, 1);

@@ -32,10 +32,18 @@ class TestAnswerTable : public QObject {
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("trimmed");
     QTest::addColumn<int>("drawn");
-    QTest::newRow("as typed") << "Да" << "33023" << "Да" << 33023;
-    QTest::newRow("blanks around") << " \tЗа \n" << "16711680" << "За" << 16711680;
-    QTest::newRow("empty") << "" << "" << "" << 255;
-    QTest::newRow("no number") << "x" << "red" << "x" << 255;
+    QTest::newRow("as typed") << "Да"
+                              << "33023"
+                              << "Да" << 33023;
+    QTest::newRow("blanks around") << " \tЗа \n"
+                                   << "16711680"
+                                   << "За" << 16711680;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << 255;
+    QTest::newRow("no number") << "x"
+                               << "red"
+                               << "x" << 255;
   }
   void captionIsTrimmedAndColourDefaultsToRed() {
     QFETCH(QString, caption);
@@ -66,7 +74,8 @@ class TestAnswerTable : public QObject {
     QFETCH(int, marks);
     QFETCH(int, legend);
     QFETCH(int, question);
-    for (TEdit* edit : {Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit5}) edit->SetText(text);
+    for (TEdit* edit : {Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit5})
+      edit->SetText(text);
     QCOMPARE(AnswerFontSize(*Form2), buttons);
     QCOMPARE(AnswerFontSize(text), buttons);
     QCOMPARE(MarkFontSize(*Form2), marks);

@@ -56,8 +56,8 @@ class TestDesktop : public QObject {
         const QPalette p = widget->palette();
         const QByteArray name = (window->windowTitle() + " / " + widget->objectName()).toUtf8();
         using R = QPalette::ColorRole;
-        for (auto [text, ground] : {std::pair{R::WindowText, R::Window}, {R::Text, R::Base},
-                                    {R::ButtonText, R::Button}})
+        for (auto [text, ground] :
+             {std::pair{R::WindowText, R::Window}, {R::Text, R::Base}, {R::ButtonText, R::Button}})
           QVERIFY2(Contrast(p.color(text), p.color(ground)) >= 4.5, name.constData());
       }
     }

@@ -237,8 +237,7 @@ class TestKeyboard : public QObject {
     QVERIFY(Form1->Label1->isVisible());
     // The chart takes everything under the question.
     const int below = Form1->Label1->height();
-    QCOMPARE(Form1->Chart1->geometry(),
-             QRect(0, below, screen.width(), screen.height() - below));
+    QCOMPARE(Form1->Chart1->geometry(), QRect(0, below, screen.width(), screen.height() - below));
     QTest::keyClick(Form1, Qt::Key_2);  // still counting
     QTest::keyClick(Form1, Qt::Key_2);
     QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
@@ -422,7 +421,7 @@ class TestKeyboard : public QObject {
     TStringGrid* grid = Form2->StringGrid1;
     grid->setFocus();
     QVERIFY(grid->hasFocus());
-    const QList<QWidget*> order{Form2->Edit1, Form2->Edit2, Form2->Edit3,     Form2->Edit4,
+    const QList<QWidget*> order{Form2->Edit1,     Form2->Edit2, Form2->Edit3,     Form2->Edit4,
                                 Form2->CheckBox2, Form2->Edit5, Form2->CheckBox1, grid};
     for (QWidget* next : order) {
       Key(Form2, Qt::Key_Tab);

@@ -116,8 +116,10 @@ class TestSettings : public QObject {
     Form2->StringGrid1->SetCell(0, 1, "Нет!");  // shows whether the refresh ran
     QColor startedFrom;
     ModalAnswer answer(PickColor(chosen, &startedFrom));
-    if (byKey) QTest::keyClick(Form2->StringGrid1, Qt::Key_Right);
-    else ClickCell(1, 1);
+    if (byKey)
+      QTest::keyClick(Form2->StringGrid1, Qt::Key_Right);
+    else
+      ClickCell(1, 1);
     QVERIFY(answer.opened);
     QCOMPARE(startedFrom, ToQColor(clNavy));
     QCOMPARE(Form2->StringGrid1->Cell(1, 1), expected);
@@ -308,7 +310,8 @@ int main(int argc, char** argv) {
     TestSettings test;
     status = QTest::qExec(&test, argc, argv);
   }
-  const QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  const QStringList left =
+      QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   if (!left.isEmpty()) {
     qWarning("files left in the home folder: %s", qPrintable(left.join(", ")));
     return 1;

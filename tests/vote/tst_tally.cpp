@@ -65,7 +65,10 @@ class TestTally : public QObject {
     auto screenMatches = [] {
       QTest::qWait(5);
       QCoreApplication::processEvents();
-      const QImage shown = Form1->screen()->grabWindow(Form1->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage shown = Form1->screen()
+                               ->grabWindow(Form1->winId())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
       const QImage full = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
       return shown.size() == full.size() && shown == full;
     };
@@ -108,7 +111,8 @@ class TestTally : public QObject {
     QTest::newRow("688 wide, three answers truncate") << 688 << 3 << 229 << QList<int>{1, 230, 459};
     QTest::newRow("1000 wide, three answers") << 1000 << 3 << 333 << QList<int>{1, 334, 667};
     QTest::newRow("one answer takes the panel") << 688 << 1 << 688 << QList<int>{1};
-    QTest::newRow("ten answers") << 688 << 10 << 68 << QList<int>{1, 69, 137, 205, 273, 341, 409, 477, 545, 613};
+    QTest::newRow("ten answers") << 688 << 10 << 68
+                                 << QList<int>{1, 69, 137, 205, 273, 341, 409, 477, 545, 613};
     QTest::newRow("narrower than the answers gives width 0") << 2 << 3 << 0 << QList<int>{1, 1, 1};
   }
   void buttonWidthsFollowThePanel() {
@@ -154,8 +158,10 @@ class TestTally : public QObject {
       prefilled = Form3->Edit1->Text();
       Form3->Edit1->selectAll();
       QTest::keyClicks(Form3->Edit1, typed);
-      if (ok) QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
-      else Form3->close();
+      if (ok)
+        QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
+      else
+        Form3->close();
     });
     QTest::mousePress(Form1->Chart1, Qt::LeftButton, {}, BarCentre(1));
     QTest::mouseRelease(Form1->Chart1, Qt::LeftButton, {}, BarCentre(1));
@@ -246,7 +252,8 @@ class TestTally : public QObject {
   }
   void extremeFontSizesAreDrawnWithoutHarm() {
     QFETCH(QString, size);
-    for (TEdit* edit : {Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit5}) edit->SetText(size);
+    for (TEdit* edit : {Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit5})
+      edit->SetText(size);
     const int value = StrToIntDef(size, 0);
     QCOMPARE(Form1->AnswerButtons[1]->FontSize(), value);
     QCOMPARE(OnlySeries()->MarksFontSize(), value);

@@ -30,18 +30,23 @@ class TestVoteMonkey : public QObject {
     bool restart = false;
     int errorBoxes = 0;
     model_ = Counts();
-    ModalAnswerer answerer([&](QWidget* modal) { Answer(modal, rng, restart, errorBoxes, correction_); });
+    ModalAnswerer answerer(
+        [&](QWidget* modal) { Answer(modal, rng, restart, errorBoxes, correction_); });
     SlowActions slow;
     for (int step = 0; step < actions; ++step) {
-      const QByteArray where = "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
+      const QByteArray where =
+          "seed " + QByteArray::number(seed) + ", action " + QByteArray::number(step);
       int kind = -1;
       correction_ = Correction();
       const double ms = Timed([&] { kind = Act(rng, model_, correction_); });
       if (qEnvironmentVariableIsSet("MONKEY_TRACE") && ms > 20)
-        qInfo("action %d kind %d: %.1f ms; sizes %s %s %s %s; question %d chars; window %dx%d; dialogs %d", step, kind, ms,
-              qPrintable(Form2->Edit2->Text().left(12)), qPrintable(Form2->Edit3->Text().left(12)),
-              qPrintable(Form2->Edit4->Text().left(12)), qPrintable(Form2->Edit5->Text().left(12)),
-              int(Form2->Edit1->Text().size()), Form1->width(), Form1->height(), answerer.answered);
+        qInfo(
+            "action %d kind %d: %.1f ms; sizes %s %s %s %s; question %d chars; window %dx%d; "
+            "dialogs %d",
+            step, kind, ms, qPrintable(Form2->Edit2->Text().left(12)),
+            qPrintable(Form2->Edit3->Text().left(12)), qPrintable(Form2->Edit4->Text().left(12)),
+            qPrintable(Form2->Edit5->Text().left(12)), int(Form2->Edit1->Text().size()),
+            Form1->width(), Form1->height(), answerer.answered);
       slow.Note(step, ms);
       if (restart) {  // Yes in the close confirmation ended the program: start it again
         QVERIFY2(!Form1->isVisible(), where);
@@ -81,8 +86,9 @@ class TestVoteMonkey : public QObject {
   // A correction stores its typed text's number (0 for anything else), only after OK.
   void Follow(const QByteArray& where) {
     const Correction& c = correction_;
-    QVERIFY2(c.shown == (c.slot > 0), where + (c.shown ? ": a correction dialog without a bar pressed"
-                                                       : ": a pressed bar opened no correction dialog"));
+    QVERIFY2(c.shown == (c.slot > 0),
+             where + (c.shown ? ": a correction dialog without a bar pressed"
+                              : ": a pressed bar opened no correction dialog"));
     if (!c.shown) return;
     QVERIFY2(c.shownText == QString::number(model_.votes[size_t(c.slot)]),
              where + ": the correction dialog showed " + c.shownText.toUtf8());
@@ -91,19 +97,24 @@ class TestVoteMonkey : public QObject {
 
   void CheckCounts(const QByteArray& where) {
     QVERIFY2(AnswerCount() == model_.answers, where + ": " + QByteArray::number(AnswerCount()) +
-                                                  " answers, not " + QByteArray::number(model_.answers));
+                                                  " answers, not " +
+                                                  QByteArray::number(model_.answers));
     for (int i = 1; i <= 10; ++i)
       QVERIFY2(Form1->Answers[i].Votes == model_.votes[size_t(i)],
-               where + ": slot " + QByteArray::number(i) + " holds " + QByteArray::number(Form1->Answers[i].Votes) +
-                   ", not " + QByteArray::number(model_.votes[size_t(i)]));
+               where + ": slot " + QByteArray::number(i) + " holds " +
+                   QByteArray::number(Form1->Answers[i].Votes) + ", not " +
+                   QByteArray::number(model_.votes[size_t(i)]));
     const TBarSeries* series = Form1->Chart1->SeriesList().front();
     const bool withValue = Form2->CheckBox1->Checked();
     for (int i = 1; i <= std::min(model_.answers, series->Count()); ++i) {
       const int votes = model_.votes[size_t(i)];
       const QByteArray bar = where + ": bar " + QByteArray::number(i);
-      QVERIFY2(series->Value(i - 1) == votes, bar + " stands for " + QByteArray::number(series->Value(i - 1)));
-      const QString label = Form1->Answers[i].Caption + (withValue ? ": " + QString::number(votes) : QString());
-      QVERIFY2(series->Label(i - 1) == label, bar + " is labelled " + series->Label(i - 1).left(40).toUtf8());
+      QVERIFY2(series->Value(i - 1) == votes,
+               bar + " stands for " + QByteArray::number(series->Value(i - 1)));
+      const QString label =
+          Form1->Answers[i].Caption + (withValue ? ": " + QString::number(votes) : QString());
+      QVERIFY2(series->Label(i - 1) == label,
+               bar + " is labelled " + series->Label(i - 1).left(40).toUtf8());
       // Without a label the mark shows the count itself, in groups of digits.
       QString drawn = series->MarkText(i - 1);
       if (label.isEmpty()) drawn.remove(QRegularExpression(QStringLiteral("[^-0-9]")));
@@ -117,16 +128,21 @@ class TestVoteMonkey : public QObject {
     QVERIFY2(n >= 1 && n <= 10, where + ": answer count " + QByteArray::number(n));
     const auto& list = Form1->Chart1->SeriesList();
     QVERIFY2(list.size() == 1, where + ": series on the chart: " + QByteArray::number(list.size()));
-    QVERIFY2(list.front()->Count() == n, where + ": points " + QByteArray::number(list.front()->Count()));
-    QVERIFY2(Form1->Chart1->findChildren<TBarSeries*>().size() == 1, where + ": a released series lingers");
+    QVERIFY2(list.front()->Count() == n,
+             where + ": points " + QByteArray::number(list.front()->Count()));
+    QVERIFY2(Form1->Chart1->findChildren<TBarSeries*>().size() == 1,
+             where + ": a released series lingers");
     for (int i = 1; i <= 10; ++i) {
-      QVERIFY2(Form1->AnswerButtons[i]->isVisibleTo(Form1) == (i <= n), where + ": button " + QByteArray::number(i));
+      QVERIFY2(Form1->AnswerButtons[i]->isVisibleTo(Form1) == (i <= n),
+               where + ": button " + QByteArray::number(i));
       if (i <= n)
-        QVERIFY2(Form1->Answers[i].Caption == Trim(Form2->StringGrid1->Cell(0, i)), where + ": caption copy");
+        QVERIFY2(Form1->Answers[i].Caption == Trim(Form2->StringGrid1->Cell(0, i)),
+                 where + ": caption copy");
     }
   }
 
-  static void Answer(QWidget* modal, Rng& rng, bool& restart, int& errorBoxes, Correction& correction) {
+  static void Answer(QWidget* modal, Rng& rng, bool& restart, int& errorBoxes,
+                     Correction& correction) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       if (box->icon() == QMessageBox::Critical) {
         ++errorBoxes;
@@ -135,9 +151,12 @@ class TestVoteMonkey : public QObject {
       }
       const bool yes = rng.Chance(0.02);
       if (yes) restart = true;
-      if (yes) ClickMessageButton(modal, "&Yes");
-      else if (rng.Chance(0.5)) ClickMessageButton(modal, "&No");
-      else QTest::keyClick(modal, Qt::Key_Escape);
+      if (yes)
+        ClickMessageButton(modal, "&Yes");
+      else if (rng.Chance(0.5))
+        ClickMessageButton(modal, "&No");
+      else
+        QTest::keyClick(modal, Qt::Key_Escape);
     } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
       if (rng.Chance(0.6)) {
         colours->setCurrentColor(QColor::fromRgb(quint32(rng.Below(1 << 24))));
@@ -151,8 +170,10 @@ class TestVoteMonkey : public QObject {
       correction.typed = RandomText(rng);
       Form3->Edit1->setText(correction.typed);
       correction.ok = rng.Chance(0.6);
-      if (correction.ok) QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
-      else Form3->close();
+      if (correction.ok)
+        QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
+      else
+        Form3->close();
     } else {
       modal->close();
     }
@@ -168,14 +189,18 @@ class TestVoteMonkey : public QObject {
   static int Act(Rng& rng, Counts& model, Correction& correction) {
     const int kind = rng.Below(16);
     switch (kind) {
-      case 0: case 1: case 2: {  // vote
+      case 0:
+      case 1:
+      case 2: {  // vote
         const int i = rng.Between(1, AnswerCount());
-        if (Clickable(Form1->AnswerButtons[i]) && model.votes[size_t(i)] != INT_MAX) ++model.votes[size_t(i)];
+        if (Clickable(Form1->AnswerButtons[i]) && model.votes[size_t(i)] != INT_MAX)
+          ++model.votes[size_t(i)];
         QTest::mouseClick(Form1->AnswerButtons[i], Qt::LeftButton);
         break;
       }
       case 3: {  // anywhere on the chart, any button: bars open the correction dialog
-        const Qt::MouseButton button = rng.Pick(std::vector<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
+        const Qt::MouseButton button = rng.Pick(
+            std::vector<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
         const QPoint at = RandomPoint(rng, Form1->Chart1);
         correction.slot = Form1->Chart1->BarAt(at) + 1;  // which bar is under the pointer
         QTest::mousePress(Form1->Chart1, button, {}, at);
@@ -198,7 +223,8 @@ class TestVoteMonkey : public QObject {
         TSpeedButton* button = buttons[rng.Below(5)];
         if (Clickable(button) && button == Form2->SpeedButton1 && model.answers < 10)
           model.votes[size_t(++model.answers)] = 0;  // "+" brings a slot back at 0
-        if (Clickable(button) && button == Form2->SpeedButton2) model.answers = std::max(1, model.answers - 1);
+        if (Clickable(button) && button == Form2->SpeedButton2)
+          model.answers = std::max(1, model.answers - 1);
         if (Clickable(button) && button == Form2->SpeedButton4) model.votes.fill(0);  // the reset
         QTest::mouseClick(button, Qt::LeftButton);
         break;
@@ -207,7 +233,8 @@ class TestVoteMonkey : public QObject {
         QTest::mouseClick(rng.Chance(0.5) ? Form2->CheckBox1 : Form2->CheckBox2, Qt::LeftButton);
         break;
       }
-      case 7: case 8: {  // the grid: a click on a cell or anywhere
+      case 7:
+      case 8: {  // the grid: a click on a cell or anywhere
         const TStringGrid* grid = Form2->StringGrid1;
         QPoint at = RandomPoint(rng, GridSurface());
         if (rng.Chance(0.7)) {
@@ -217,14 +244,19 @@ class TestVoteMonkey : public QObject {
         QTest::mouseClick(GridSurface(), Qt::LeftButton, {}, at);
         break;
       }
-      case 9: case 10: {  // keys in the grid or its editor
-        static const std::vector<int> keys = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
-                                              Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown,
-                                              Qt::Key_F2, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,
-                                              Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_A, Qt::Key_5};
-        QWidget* target = Form2->StringGrid1->EditorOpen() ? static_cast<QWidget*>(Form2->StringGrid1->Editor())
-                                                           : Form2->StringGrid1;
-        const Qt::KeyboardModifiers modifiers = rng.Chance(0.15) ? Qt::ShiftModifier : Qt::NoModifier;
+      case 9:
+      case 10: {  // keys in the grid or its editor
+        static const std::vector<int> keys = {Qt::Key_Up,        Qt::Key_Down,     Qt::Key_Left,
+                                              Qt::Key_Right,     Qt::Key_Home,     Qt::Key_End,
+                                              Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_F2,
+                                              Qt::Key_Return,    Qt::Key_Escape,   Qt::Key_Tab,
+                                              Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_A,
+                                              Qt::Key_5};
+        QWidget* target = Form2->StringGrid1->EditorOpen()
+                              ? static_cast<QWidget*>(Form2->StringGrid1->Editor())
+                              : Form2->StringGrid1;
+        const Qt::KeyboardModifiers modifiers =
+            rng.Chance(0.15) ? Qt::ShiftModifier : Qt::NoModifier;
         // Keys reach the window they are typed into only while it is the active one; otherwise
         // the tally window's digits would count the digit as a vote.
         if (QApplication::activeWindow() != Form2) QApplication::setActiveWindow(Form2);
@@ -232,10 +264,12 @@ class TestVoteMonkey : public QObject {
         break;
       }
       case 11: {  // type into the open cell editor
-        if (Form2->StringGrid1->EditorOpen()) TypeInto(Form2->StringGrid1->Editor(), RandomText(rng), rng);
+        if (Form2->StringGrid1->EditorOpen())
+          TypeInto(Form2->StringGrid1->Editor(), RandomText(rng), rng);
         break;
       }
-      case 12: case 13: {  // type or paste into an option edit
+      case 12:
+      case 13: {  // type or paste into an option edit
         TEdit* edits[] = {Form2->Edit1, Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit5};
         TypeInto(edits[rng.Below(5)], RandomText(rng), rng);
         break;
@@ -247,8 +281,10 @@ class TestVoteMonkey : public QObject {
         break;
       }
       case 15: {  // ask to close; the answerer decides
-        if (rng.Chance(0.1)) Form1->close();
-        else if (rng.Chance(0.3)) Form2->close();
+        if (rng.Chance(0.1))
+          Form1->close();
+        else if (rng.Chance(0.3))
+          Form2->close();
         break;
       }
     }
