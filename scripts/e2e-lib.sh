@@ -182,3 +182,9 @@ e2e_moodscreen_counts() {  # LIKED INDIFFERENT DISLIKED
 }
 e2e_moodscreen_picture_button() { xdotool mousemove 816 324 click 1; }
 e2e_moodscreen_close_scene() { xdotool mousemove 1012 767 click 1; }
+
+# Counts the pixels of a colour (within 12%) in a rectangle of a screenshot.
+e2e_count_colour() {  # FILE GEOMETRY COLOUR
+  convert "$1" -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" -fill white -opaque "$3" \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}

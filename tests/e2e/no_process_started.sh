@@ -14,24 +14,7 @@ chmod 700 "$E2E_TMP/runtime"
 
 # Prints every process start in an strace log but the program's own.
 process_starts() {  # LOG
-  python3 - "$1" <<'PYEOF'
-import re, sys
-execs = 0
-for line in open(sys.argv[1], errors="replace"):
-    m = re.match(r"^\d+ +(.*)$", line.rstrip("\n"))
-    if not m:
-        continue
-    call = m.group(1)
-    if re.match(r"^(<\.\.\. )?execve", call):
-        if not call.startswith("<..."):
-            execs += 1
-            if execs > 1:
-                print("exec:", call[:300])
-    elif re.match(r"^(v?fork)\(", call):
-        print("fork:", call[:300])
-    elif re.match(r"^clone3?\(", call) and "CLONE_THREAD" not in call:
-        print("process:", call[:300])
-PYEOF
+  python3 "$(dirname "$0")/process_starts.py" "$1"
 }
 
 # Runs PROGRAM under strace with the given bus address ("" for none) until its window shows.

@@ -11,12 +11,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT of the
 e2e_wait_drawn "$E2E_TMP/before.png"
 
 # Orange pixels (the "Да" bar and its legend box) inside the chart, above the button panel.
-orange_pixels() {
-  convert "$1" -crop "${WIDTH}x$((HEIGHT - 110))+${X}+${Y}" +repage -fuzz 12% \
-    -fill black +opaque 'rgb(255,128,0)' -fill white -opaque 'rgb(255,128,0)' \
-    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
-before=$(orange_pixels "$E2E_TMP/before.png")
+chart_area="${WIDTH}x$((HEIGHT - 110))+${X}+${Y}"
+before=$(e2e_count_colour "$E2E_TMP/before.png" "$chart_area" "rgb(255,128,0)")
 
 # The "Да" button is the right half of the panel; each vote shows before the next click.
 cp "$E2E_TMP/before.png" "$E2E_TMP/after.png"
@@ -24,7 +20,7 @@ for _ in 1 2 3; do
   e2e_vote_answer 3 4
   e2e_wait_change "$E2E_TMP/after.png"
 done
-after=$(orange_pixels "$E2E_TMP/after.png")
+after=$(e2e_count_colour "$E2E_TMP/after.png" "$chart_area" "rgb(255,128,0)")
 if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP/before.png" "$E2E_TMP/after.png" "$E2E_SHOTS/"; fi
 
 echo "orange pixels before: $before, after three votes: $after"

@@ -11,25 +11,19 @@ window=$(e2e_wait_window 'Голосование')
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT of the client area
 before_geometry="$X $Y $WIDTH $HEIGHT"
-
-# Orange pixels (the "Да" bar and its legend box) in a rectangle of the screen.
-orange_pixels() {  # FILE GEOMETRY
-  convert "$1" -crop "$2" +repage -fuzz 12% \
-    -fill black +opaque 'rgb(255,128,0)' -fill white -opaque 'rgb(255,128,0)' \
-    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
+# Orange pixels (the "Да" bar and its legend box) are counted inside the chart.
 chart_area="${WIDTH}x$((HEIGHT - 110))+${X}+${Y}"
 
 e2e_wait_drawn "$E2E_TMP/before.png"
-before=$(orange_pixels "$E2E_TMP/before.png" "$chart_area")
+before=$(e2e_count_colour "$E2E_TMP/before.png" "$chart_area" "rgb(255,128,0)")
 cp "$E2E_TMP/before.png" "$E2E_TMP/three.png"
 xdotool key 2 KP_2 2
 e2e_wait_change "$E2E_TMP/three.png"
-three=$(orange_pixels "$E2E_TMP/three.png" "$chart_area")
+three=$(e2e_count_colour "$E2E_TMP/three.png" "$chart_area" "rgb(255,128,0)")
 cp "$E2E_TMP/three.png" "$E2E_TMP/two.png"
 xdotool key ctrl+z
 e2e_wait_change "$E2E_TMP/two.png" || true  # a Ctrl+Z that changes nothing fails below
-two=$(orange_pixels "$E2E_TMP/two.png" "$chart_area")
+two=$(e2e_count_colour "$E2E_TMP/two.png" "$chart_area" "rgb(255,128,0)")
 echo "orange pixels: before $before, after three votes $three, after one taken back $two"
 fail=0
 if [ "$three" -le $((before + 2000)) ]; then echo "FAIL: the bar did not grow"; fail=1; fi
@@ -52,7 +46,7 @@ if [ "$X $Y $WIDTH $HEIGHT" != "0 0 1024 768" ]; then
   echo "FAIL: the presentation does not cover the screen"; fail=1
 fi
 # The answer panel is gone: the bar reaches below where the panel was.
-low=$(orange_pixels "$E2E_TMP/presentation.png" "1024x100+0+660")
+low=$(e2e_count_colour "$E2E_TMP/presentation.png" "1024x100+0+660" "rgb(255,128,0)")
 if [ "$low" -le 1000 ]; then echo "FAIL: the chart does not reach the bottom ($low)"; fail=1; fi
 
 xdotool key Escape
