@@ -42,6 +42,9 @@ void TForm1::DefineControls() {
   Image1->SetPicture(
       LoadPictureOrBlank(QStringLiteral(":/pictures/entry-background.jpg"), TPictureKind::Jpeg));
   Image1->SetStretch(true);
+  // Full screen, under controls that seldom change: a stretched copy would cost as much memory
+  // as the window's own buffer.
+  Image1->SetKeepsStretchedCopy(false);
   SetAlign(Image1, TAlign::Client);
   Image1->installEventFilter(this);  // tells when the first frame is drawn
 

@@ -72,7 +72,44 @@ void TImage::Decode() const {
 
 void TImage::Prepare(QSize size) {
   Decode();
-  if (!picture_.isNull() && !size.isEmpty()) MakeDrawn(stretch_ ? size : picture_.size());
+  if (picture_.isNull() || size.isEmpty()) return;
+  if (ScalesEachPaint() && size != picture_.size()) {
+    if (scaler_.Size() != size || scalerKey_ != picture_.cacheKey()) {
+      scaler_ = PictureScaler(picture_, size);
+      scalerKey_ = picture_.cacheKey();
+    }
+    return;
+  }
+  MakeDrawn(stretch_ ? size : picture_.size());
+}
+
+void TImage::SetKeepsStretchedCopy(bool keeps) {
+  keepsStretchedCopy_ = keeps;
+  drawn_ = QPixmap();
+  drawnSize_ = QSize();
+  scaler_ = PictureScaler();
+  update();
+}
+
+bool TImage::ScalesEachPaint() const { return stretch_ && !transparent_ && !keepsStretchedCopy_; }
+
+// The parts of `region` drawn a band at a time, each band scaled into a buffer small enough to
+// stay in the processor's cache. False when memory is short.
+bool TImage::PaintScaled(QPainter& painter, const QRegion& region) {
+  Prepare(size());
+  if (scaler_.IsNull() || scaler_.Size() != size()) return false;
+  constexpr int kBandPixels = 1 << 16;
+  for (const QRect& part : region& rect()) {
+    const int rows = std::clamp(kBandPixels / part.width(), 1, part.height());
+    QImage band(part.width(), rows, QImage::Format_RGB32);
+    if (band.isNull()) return false;
+    for (int top = part.top(); top <= part.bottom(); top += rows) {
+      const QRect area(part.left(), top, part.width(), std::min(rows, part.bottom() + 1 - top));
+      if (!scaler_.Draw(area, band)) return false;
+      painter.drawImage(area.topLeft(), band, QRect(QPoint(), area.size()));
+    }
+  }
+  return true;
 }
 
 void TImage::SetStretch(bool stretch) {
@@ -101,10 +138,13 @@ bool TImage::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
   Decode();
   if (picture_.isNull() || width() < 1 || height() < 1) return;
   QPainter painter(this);
+  // Short of memory for scaling, the picture is drawn as below: at its own size.
+  if (ScalesEachPaint() && this->size() != picture_.size() && PaintScaled(painter, event->region()))
+    return;
   const QSize size = stretch_ ? this->size() : picture_.size();
   MakeDrawn(size);
   if (drawn_.size() != size && testAttribute(Qt::WA_OpaquePaintEvent))

@@ -39,6 +39,10 @@ class TImage : public QWidget {
   bool Stretch() const { return stretch_; }
   void SetTransparent(bool transparent);
   bool Transparent() const { return transparent_; }
+  // Off: an opaque stretched picture is scaled afresh for each part painted, and no copy at the
+  // control's size is kept. For a large background that is seldom repainted whole, whose copy
+  // would cost more memory than its repaints cost time. On by default.
+  void SetKeepsStretchedCopy(bool keeps);
 
  protected:
   bool event(QEvent* event) override;
@@ -48,6 +52,8 @@ class TImage : public QWidget {
   void UpdateOpaque();
   void Decode() const;
   void MakeDrawn(QSize size);
+  bool ScalesEachPaint() const;
+  bool PaintScaled(QPainter& painter, const QRegion& region);
   mutable QImage picture_;
   mutable QString source_;  // a picture not yet decoded
   TPictureKind sourceKind_ = TPictureKind::Jpeg;
@@ -55,6 +61,9 @@ class TImage : public QWidget {
   QSize drawnSize_;  // the size drawn_ was made for
   qint64 drawnKey_ = 0;
   bool drawnTransparent_ = false;
+  PictureScaler scaler_;  // when no stretched copy is kept
+  qint64 scalerKey_ = 0;
+  bool keepsStretchedCopy_ = true;
   bool stretch_ = false;
   bool transparent_ = false;
 };

@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "handler.h"
 #include "jpeg.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) {
   QImage image;
@@ -124,81 +129,280 @@ std::vector<Taps> AxisTaps(int from, int to) {
       if (tap.weights[k] > tap.weights[largest]) largest = k;
     }
     tap.weights[largest] += kWeightOne - given;  // rounding: the weights sum exactly to one
+    if (tap.weights[largest] < 0) {
+      // Many small weights all rounded up: share the rounding out along the span instead, so
+      // that none is negative.
+      double reached = 0;
+      int before = 0;
+      for (size_t k = 0; k < weights.size(); ++k) {
+        reached += sum > 0 ? weights[k] / sum : 0;
+        const int now =
+            k + 1 == weights.size() ? kWeightOne : static_cast<int>(reached * kWeightOne + 0.5);
+        tap.weights[k] = std::max(0, now - before);
+        before += tap.weights[k];
+      }
+    }
   }
   return taps;
 }
 
-// Flat copies of an axis's taps, which the inner loops read without chasing a vector apiece.
-struct FlatTaps {
-  std::vector<int> first, count, offset;
-  std::vector<std::uint32_t> weights;
-};
+// An SSE2 register: eight 16-bit channels (two pixels) or four 32-bit sums (one pixel).
+#if defined(__SSE2__)
+using Lanes = __m128i;
+#endif
 
-FlatTaps Flatten(const std::vector<Taps>& taps) {
-  FlatTaps flat;
-  for (const Taps& tap : taps) {
-    flat.first.push_back(tap.first);
-    flat.count.push_back(static_cast<int>(tap.weights.size()));
-    flat.offset.push_back(static_cast<int>(flat.weights.size()));
-    for (int w : tap.weights) flat.weights.push_back(static_cast<std::uint32_t>(w));
-  }
-  return flat;
+// The weights of one target pixel's taps, two to a 32-bit word (low half first), an even number
+// of taps per pixel: the shape of SSE2's multiply-and-add of 16-bit pairs.
+std::uint32_t WeightPair(int first, int second) {
+  return static_cast<std::uint16_t>(first) |
+         (std::uint32_t(static_cast<std::uint16_t>(second)) << 16);
 }
 }  // namespace
 
-QImage ScalePicture(const QImage& picture, QSize size) {
-  if (picture.isNull() || size.isEmpty()) return QImage();
-  const QImage source = OpaquePicture(picture);
-  if (source.isNull()) return QImage();
-  if (source.size() == size) return source;
-  QImage scaled(size, QImage::Format_RGB32);
-  if (scaled.isNull()) return QImage();
+struct PictureScaler::Plan {
+  int acrossTaps = 0;                        // taps per target column, even
+  std::vector<int> acrossFirst;              // per target column
+  std::vector<std::uint32_t> acrossWeights;  // acrossTaps / 2 pairs per target column
+  int downMost = 0;                          // the most taps of any target row
+  std::vector<int> downFirst, downCount;
+  std::vector<std::uint32_t> downWeights;  // per target row, its taps padded to even, in pairs
+  std::vector<int> downOffset;             // where each target row's pairs start
+};
+
+PictureScaler::PictureScaler(const QImage& picture, QSize size) {
+  if (picture.isNull() || size.isEmpty()) return;
   try {
-    const int from = source.width(), to = size.width();
-    const FlatTaps across = Flatten(AxisTaps(from, to));
-    const std::vector<Taps> down = AxisTaps(source.height(), size.height());
-    // One source-wide row, the weighted sum of the source rows a target row takes, a plane per
-    // channel; then each target pixel the weighted sum of its columns of that row.
-    std::vector<std::uint32_t> red(static_cast<size_t>(from)), green(red.size()), blue(red.size());
-    for (int y = 0; y < size.height(); ++y) {
-      const Taps& vertical = down[static_cast<size_t>(y)];
-      std::fill(red.begin(), red.end(), 0u);
-      std::fill(green.begin(), green.end(), 0u);
-      std::fill(blue.begin(), blue.end(), 0u);
-      for (size_t k = 0; k < vertical.weights.size(); ++k) {
-        const auto* line =
-            reinterpret_cast<const QRgb*>(source.constScanLine(vertical.first + int(k)));
-        const std::uint32_t weight = static_cast<std::uint32_t>(vertical.weights[k]);
-        std::uint32_t* r = red.data();
-        std::uint32_t* g = green.data();
-        std::uint32_t* b = blue.data();
-        for (int x = 0; x < from; ++x) {
-          const QRgb pixel = line[x];
-          r[x] += ((pixel >> 16) & 0xFF) * weight;
-          g[x] += ((pixel >> 8) & 0xFF) * weight;
-          b[x] += (pixel & 0xFF) * weight;
-        }
-      }
-      auto* out = reinterpret_cast<QRgb*>(scaled.scanLine(y));
-      for (int x = 0; x < to; ++x) {
-        const int first = across.first[size_t(x)], count = across.count[size_t(x)];
-        const std::uint32_t* weights = across.weights.data() + across.offset[size_t(x)];
-        // Each channel sum is below 256 * 2^14 after one axis; 64 bits hold the second.
-        std::uint64_t r = 0, g = 0, b = 0;
-        for (int k = 0; k < count; ++k) {
-          const std::uint64_t weight = weights[k];
-          r += red[size_t(first + k)] * weight;
-          g += green[size_t(first + k)] * weight;
-          b += blue[size_t(first + k)] * weight;
-        }
-        constexpr int shift = 2 * kWeightBits;
-        constexpr std::uint64_t half = std::uint64_t(1) << (shift - 1);
-        out[x] = qRgb(int((r + half) >> shift), int((g + half) >> shift), int((b + half) >> shift));
+    source_ = OpaquePicture(picture);
+    if (source_.isNull()) return;
+    auto plan = std::make_shared<Plan>();
+    const std::vector<Taps> across = AxisTaps(source_.width(), size.width());
+    for (const Taps& tap : across)
+      plan->acrossTaps = std::max(plan->acrossTaps, int(tap.weights.size()));
+    plan->acrossTaps += plan->acrossTaps % 2;
+    plan->acrossWeights.reserve(across.size() * size_t(plan->acrossTaps / 2));
+    for (const Taps& tap : across) {
+      plan->acrossFirst.push_back(tap.first);
+      for (int k = 0; k < plan->acrossTaps; k += 2) {
+        auto weight = [&tap](int i) {
+          return i < int(tap.weights.size()) ? tap.weights[size_t(i)] : 0;
+        };
+        plan->acrossWeights.push_back(WeightPair(weight(k), weight(k + 1)));
       }
     }
+    const std::vector<Taps> down = AxisTaps(source_.height(), size.height());
+    for (const Taps& tap : down) {
+      const int count = int(tap.weights.size());
+      plan->downMost = std::max(plan->downMost, count);
+      plan->downFirst.push_back(tap.first);
+      plan->downCount.push_back(count);
+      plan->downOffset.push_back(int(plan->downWeights.size()));
+      for (int k = 0; k < count; k += 2)
+        plan->downWeights.push_back(
+            WeightPair(tap.weights[size_t(k)], k + 1 < count ? tap.weights[size_t(k + 1)] : 0));
+    }
+    plan_ = std::move(plan);
+    size_ = size;
   } catch (const std::bad_alloc&) {
-    return QImage();
+    source_ = QImage();
+    plan_.reset();
   }
+}
+
+PictureScaler::~PictureScaler() = default;
+PictureScaler::PictureScaler(const PictureScaler&) = default;
+PictureScaler& PictureScaler::operator=(const PictureScaler&) = default;
+
+namespace {
+// Source row `row`, columns from `base` on, as 16-bit channels, `count` pixels with zeros past
+// the picture's right edge (the padding taps read them with weight 0).
+void Widen(const QImage& source, int row, int base, int count, std::int16_t* into) {
+  const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+  const int real = std::max(0, std::min(count, source.width() - base));
+  for (int i = 0; i < real; ++i) {
+    const QRgb pixel = line[base + i];
+    into[4 * i] = std::int16_t(pixel & 0xFF);
+    into[4 * i + 1] = std::int16_t((pixel >> 8) & 0xFF);
+    into[4 * i + 2] = std::int16_t((pixel >> 16) & 0xFF);
+    into[4 * i + 3] = 0;
+  }
+  std::fill(into + 4 * real, into + 4 * count, std::int16_t(0));
+}
+
+// One widened source row scaled across into `even` columns: column x sums `pairs` pairs of
+// pixels from widened[offset[x]] with the weight pairs weights[x * pairs ...]. `Pairs` fixes
+// their number where it is known (growing takes one pair), 0 leaves it to `pairs`.
+template <int Pairs>
+void ScaleAcross(const std::int16_t* widened, const int* offset, const std::uint32_t* weights,
+                 int pairs, int even, std::int16_t* low, std::int16_t* high) {
+  if (Pairs) pairs = Pairs;
+#if defined(__SSE2__)
+  const Lanes mask = _mm_set1_epi32(kWeightOne - 1);
+  auto column = [&](int x) {
+    const std::int16_t* from = widened + offset[x];
+    const std::uint32_t* weight = weights + size_t(x) * size_t(pairs);
+    Lanes sum = _mm_setzero_si128();
+    for (int k = 0; k < pairs; ++k) {
+      const Lanes two = _mm_loadu_si128(reinterpret_cast<const Lanes*>(from + 8 * k));
+      // b0 b1 g0 g1 r0 r1 a0 a1: each channel of the two pixels side by side
+      const Lanes paired = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(paired, _mm_set1_epi32(int(weight[k]))));
+    }
+    return sum;
+  };
+  for (int x = 0; x < even; x += 2) {
+    const Lanes first = column(x), second = column(x + 1);
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(low + 4 * x),
+                     _mm_packs_epi32(_mm_and_si128(first, mask), _mm_and_si128(second, mask)));
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(high + 4 * x),
+                     _mm_packs_epi32(_mm_srli_epi32(first, kWeightBits),
+                                     _mm_srli_epi32(second, kWeightBits)));
+  }
+#else
+  for (int x = 0; x < even; ++x) {
+    const std::int16_t* from = widened + offset[x];
+    const std::uint32_t* weight = weights + size_t(x) * size_t(pairs);
+    for (int c = 0; c < 4; ++c) {
+      std::int32_t sum = 0;
+      for (int k = 0; k < pairs; ++k) {
+        sum += from[8 * k + c] * std::int32_t(weight[k] & 0xFFFF);
+        sum += from[8 * k + 4 + c] * std::int32_t(weight[k] >> 16);
+      }
+      low[4 * x + c] = std::int16_t(sum & (kWeightOne - 1));
+      high[4 * x + c] = std::int16_t(sum >> kWeightBits);
+    }
+  }
+#endif
+}
+
+// One target row from the rows it takes, scaled across (an even number `count`, the weights
+// in pairs), into `width` pixels. The result is the exact sum over both axes, as if taken in 64
+// bits: with V the weights down it is 2^14 * (V . high) + (V . low), rounded at bit 28 in two
+// steps that give the same as one. `Count` fixes the number of rows where it is known.
+template <int Count>
+void ScaleDown(const std::int16_t* const* low, const std::int16_t* const* high,
+               const std::uint32_t* weights, int count, int width, QRgb* out) {
+  if (Count) count = Count;
+  constexpr int half = 1 << (2 * kWeightBits - 1);
+#if defined(__SSE2__)
+  const Lanes halves = _mm_set1_epi32(half);
+  const Lanes opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto round = [&halves](Lanes high, Lanes low) {
+    return _mm_srli_epi32(_mm_add_epi32(high,
+                                        _mm_srli_epi32(_mm_add_epi32(low, halves), kWeightBits)),
+                          kWeightBits);
+  };
+  for (int x = 0; x < width; x += 2) {
+    Lanes low0 = _mm_setzero_si128(), low1 = low0, high0 = low0, high1 = low0;
+    for (int k = 0; k < count; k += 2) {
+      const Lanes weight = _mm_set1_epi32(int(weights[k / 2]));
+      auto load = [x](const std::int16_t* row) {
+        return _mm_loadu_si128(reinterpret_cast<const Lanes*>(row + 4 * x));
+      };
+      const Lanes la = load(low[k]), lb = load(low[k + 1]);
+      const Lanes ha = load(high[k]), hb = load(high[k + 1]);
+      low0 = _mm_add_epi32(low0, _mm_madd_epi16(_mm_unpacklo_epi16(la, lb), weight));
+      low1 = _mm_add_epi32(low1, _mm_madd_epi16(_mm_unpackhi_epi16(la, lb), weight));
+      high0 = _mm_add_epi32(high0, _mm_madd_epi16(_mm_unpacklo_epi16(ha, hb), weight));
+      high1 = _mm_add_epi32(high1, _mm_madd_epi16(_mm_unpackhi_epi16(ha, hb), weight));
+    }
+    const Lanes words = _mm_packs_epi32(round(high0, low0), round(high1, low1));
+    const Lanes bytes = _mm_or_si128(_mm_packus_epi16(words, words), opaque);
+    if (x + 1 < width)
+      _mm_storel_epi64(reinterpret_cast<Lanes*>(out + x), bytes);
+    else
+      out[x] = static_cast<QRgb>(_mm_cvtsi128_si32(bytes));
+  }
+#else
+  for (int x = 0; x < width; ++x) {
+    int channel[3] = {};
+    for (int c = 0; c < 3; ++c) {
+      std::int32_t lows = 0, highs = 0;
+      for (int k = 0; k < count; ++k) {
+        const std::int32_t weight =
+            std::int32_t(k % 2 ? weights[k / 2] >> 16 : weights[k / 2] & 0xFFFF);
+        lows += low[k][4 * x + c] * weight;
+        highs += high[k][4 * x + c] * weight;
+      }
+      channel[c] = (highs + ((lows + half) >> kWeightBits)) >> kWeightBits;
+    }
+    out[x] = qRgb(channel[2], channel[1], channel[0]);
+  }
+#endif
+}
+
+// A row scaled across, kept while target rows still take it.
+struct AcrossRow {
+  int source = -1;  // the source row it was made from
+  std::vector<std::int16_t> low, high;
+};
+}  // namespace
+
+bool PictureScaler::Draw(const QRect& area, QImage& into) const {
+  if (!plan_ || !QRect(QPoint(), size_).contains(area) || area.isEmpty() ||
+      into.format() != QImage::Format_RGB32 || into.width() < area.width() ||
+      into.height() < area.height())
+    return false;
+  const Plan& plan = *plan_;
+  const int width = area.width(), even = width + width % 2;
+  const int pairs = plan.acrossTaps / 2;
+  try {
+    // The source columns this area reads, widened once per source row; each column's place in
+    // them and its weights (an odd width's padding column repeats the last).
+    const int base = plan.acrossFirst[size_t(area.left())];
+    const int span = plan.acrossFirst[size_t(area.right())] + plan.acrossTaps - base;
+    std::vector<std::int16_t> widened(static_cast<size_t>(span) * 4);
+    std::vector<int> offset(static_cast<size_t>(even));
+    std::vector<std::uint32_t> weights(size_t(even) * size_t(pairs));
+    for (int x = 0; x < even; ++x) {
+      const size_t column = size_t(std::min(area.left() + x, area.right()));
+      offset[size_t(x)] = 4 * (plan.acrossFirst[column] - base);
+      std::copy_n(plan.acrossWeights.begin() + std::ptrdiff_t(column * size_t(pairs)), pairs,
+                  weights.begin() + std::ptrdiff_t(size_t(x) * size_t(pairs)));
+    }
+    // A target row takes at most downMost consecutive source rows, and each later row starts no
+    // earlier: so many rows, each in the slot of its number modulo their count, are enough.
+    std::vector<AcrossRow> rows(size_t(plan.downMost));
+    for (AcrossRow& row : rows) {
+      row.low.resize(size_t(even) * 4);
+      row.high.resize(size_t(even) * 4);
+    }
+    auto acrossRow = [&](int source) -> const AcrossRow& {
+      AcrossRow& row = rows[size_t(source % plan.downMost)];
+      if (row.source == source) return row;
+      row.source = source;
+      Widen(source_, source, base, span, widened.data());
+      (pairs == 1 ? ScaleAcross<1> : ScaleAcross<0>)(widened.data(), offset.data(), weights.data(),
+                                                     pairs, even, row.low.data(), row.high.data());
+      return row;
+    };
+    std::vector<const std::int16_t*> low(size_t(plan.downMost) + 1), high(low.size());
+    for (int y = 0; y < area.height(); ++y) {
+      const size_t target = size_t(area.top() + y);
+      const int first = plan.downFirst[target], count = plan.downCount[target];
+      // An even number of rows: a padding one repeats the last with weight 0.
+      for (int k = 0; k < count + count % 2; ++k) {
+        const AcrossRow& row = acrossRow(first + std::min(k, count - 1));
+        low[size_t(k)] = row.low.data();
+        high[size_t(k)] = row.high.data();
+      }
+      (count <= 2 ? ScaleDown<2> : ScaleDown<0>)(low.data(), high.data(),
+                                                 plan.downWeights.data() + plan.downOffset[target],
+                                                 count + count % 2, width,
+                                                 reinterpret_cast<QRgb*>(into.scanLine(y)));
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+QImage ScalePicture(const QImage& picture, QSize size) {
+  if (picture.isNull() || size.isEmpty()) return QImage();
+  if (picture.size() == size) return OpaquePicture(picture);
+  const PictureScaler scaler(picture, size);
+  if (scaler.IsNull()) return QImage();
+  QImage scaled(size, QImage::Format_RGB32);
+  if (scaled.isNull() || !scaler.Draw(QRect(QPoint(), size), scaled)) return QImage();
   return scaled;
 }
 

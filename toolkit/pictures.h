@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <memory>
 
 enum class TPictureKind { Jpeg, Bitmap, Png };
 
@@ -34,6 +36,31 @@ QImage OpaquePicture(const QImage& picture);
 // scaling waits on a thread pool whose threads may never start when address space is short.
 // The result is opaque 32-bit RGB; a null image when `size` is empty or memory is short.
 QImage ScalePicture(const QImage& picture, QSize size);
+
+// One picture scaled to one size, as ScalePicture scales it (the same pixels), a rectangle at a
+// time: for drawing a large stretched picture in parts without ever holding it whole. Copies
+// share the picture and the weights.
+class PictureScaler {
+ public:
+  PictureScaler() = default;
+  // Null when `picture` is null, `size` empty or memory short.
+  PictureScaler(const QImage& picture, QSize size);
+  ~PictureScaler();
+  PictureScaler(const PictureScaler&);
+  PictureScaler& operator=(const PictureScaler&);
+  bool IsNull() const { return !plan_; }
+  QSize Size() const { return size_; }
+  // The part `area` of the scaled picture into the RGB32 image `into`, from its top-left. False
+  // (with `into` partly written) when `area` is not within the size, `into` is smaller than it,
+  // or memory is short.
+  bool Draw(const QRect& area, QImage& into) const;
+
+ private:
+  struct Plan;
+  QImage source_;  // opaque 32-bit RGB
+  QSize size_;
+  std::shared_ptr<const Plan> plan_;
+};
 
 // The key colour of a glyph or picture drawn transparent: its bottom-left pixel's, opaque.
 QRgb KeyColour(const QImage& picture);

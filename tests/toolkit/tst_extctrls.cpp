@@ -150,6 +150,64 @@ class TestExtCtrls : public QObject {
     QVERIFY(ScalePicture(QImage(), to).isNull());
   }
 
+  // The parts a scaler draws make up the whole scaled picture, pixel for pixel, at any size and
+  // for parts of any shape (odd widths, single rows and columns, the edges).
+  void scaledPartsMakeUpTheWhole_data() {
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("grown, the entry screen") << QSize(800, 600) << QSize(1920, 1080);
+    QTest::newRow("shrunk") << QSize(400, 300) << QSize(123, 77);
+    QTest::newRow("shrunk across, grown down") << QSize(300, 20) << QSize(51, 90);
+    QTest::newRow("one source pixel") << QSize(1, 1) << QSize(7, 3);
+    QTest::newRow("a hundred to one") << QSize(2500, 40) << QSize(3, 41);
+  }
+  void scaledPartsMakeUpTheWhole() {
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    const QImage picture = Gradient(from, QImage::Format_RGB32);
+    const QImage whole = ScalePicture(picture, to);
+    QCOMPARE(whole.size(), to);
+    const PictureScaler scaler(picture, to);
+    QVERIFY(!scaler.IsNull());
+    const QRect parts[] = {QRect(QPoint(), to),
+                           QRect(to.width() / 3, to.height() / 4, (to.width() + 1) / 2, 1),
+                           QRect(to.width() - 1, 0, 1, to.height()),
+                           QRect(1, 1, std::max(1, to.width() - 2), std::max(1, to.height() - 2))};
+    for (const QRect& part : parts) {
+      QImage drawn(part.size(), QImage::Format_RGB32);
+      QVERIFY(scaler.Draw(part, drawn));
+      QCOMPARE(drawn, whole.copy(part));
+    }
+    QImage small(2, 2, QImage::Format_RGB32);
+    QVERIFY(!scaler.Draw(QRect(QPoint(), to), small));                // too small to hold it
+    QVERIFY(!scaler.Draw(QRect(QPoint(-1, 0), QSize(1, 1)), small));  // outside the picture
+    // Many small weights, each rounded up: one colour stays that colour.
+    QImage flat(QSize(294, 3), QImage::Format_RGB32);
+    flat.fill(qRgb(200, 100, 50));
+    QCOMPARE(ScalePicture(flat, QSize(1, 3)).pixel(0, 1), qRgb(200, 100, 50));
+  }
+
+  // A background drawn without a stretched copy looks the same as one drawn from its copy, also
+  // where only a part of it is repainted.
+  void backgroundWithoutCopyLooksTheSame() {
+    Scene kept, scaled;
+    QImage shots[2];
+    int i = 0;
+    for (Scene* scene : {&kept, &scaled}) {
+      auto* image = new TImage(&scene->parent);
+      image->setGeometry(0, 0, 200, 100);
+      image->SetStretch(true);
+      image->SetPicture(Gradient({83, 61}, QImage::Format_RGB32));
+      image->SetKeepsStretchedCopy(scene == &kept);
+      shots[i++] = scene->Shot();
+    }
+    QCOMPARE(shots[1], shots[0]);
+    QImage part(200, 100, QImage::Format_RGB32);
+    part.fill(Qt::black);
+    scaled.parent.render(&part, QPoint(37, 11), QRegion(37, 11, 51, 29));
+    QCOMPARE(part.copy(37, 11, 51, 29), shots[0].copy(37, 11, 51, 29));
+  }
+
   void shapeFillsWithoutOutline() {
     Scene scene;
     auto* shape = new TShape(&scene.parent);
