@@ -94,9 +94,14 @@ void TForm2::ArrangeScene() {
     }
   } pointerHeld{this};
   if (pointerHeld.held) grabMouse();
-  ScatterTopBand(LikedCount);
-  ScatterMiddleBand(IndifferentCount);
-  ScatterBottomBand(DislikedCount);
+  // Markers lie above every other control, band after band, each band's in the order placed. A
+  // band that grew put its new ones above the later bands': the order is made again.
+  bool created = ScatterTopBand(LikedCount);
+  created = ScatterMiddleBand(IndifferentCount) || created;
+  created = ScatterBottomBand(DislikedCount) || created;
+  if (created)
+    for (const TMarks* marks : {&TopMarks, &MiddleMarks, &BottomMarks})
+      for (int k = marks->Low(); k <= marks->High() && (*marks)[k]; ++k) (*marks)[k]->raise();
 
   SetLeft(SpeedButton1, W - SpeedButton1->width());
   SetTop(SpeedButton1, H - SpeedButton1->height());
@@ -154,34 +159,44 @@ void TForm2::PrepareScene() {
   }
 }
 
-void TForm2::ScatterTopBand(int count) { Scatter(TBand::Top, count, TopMarks, Image2, Image2); }
-void TForm2::ScatterMiddleBand(int count) {
-  Scatter(TBand::Middle, count, MiddleMarks, Image3, Image3);
+bool TForm2::ScatterTopBand(int count) {
+  return Scatter(TBand::Top, count, TopMarks, Image2, Image2);
 }
-void TForm2::ScatterBottomBand(int count) {
-  Scatter(TBand::Bottom, count, BottomMarks, Image4, Image3);
+bool TForm2::ScatterMiddleBand(int count) {
+  return Scatter(TBand::Middle, count, MiddleMarks, Image3, Image3);
+}
+bool TForm2::ScatterBottomBand(int count) {
+  return Scatter(TBand::Bottom, count, BottomMarks, Image4, Image3);
 }
 
-// Footprints always take Image2's size; the markers take `sizeFrom`'s. A new marker is created
-// after every control already there, so it is drawn above them.
-void TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture,
+// Footprints always take Image2's size; the markers take `sizeFrom`'s. A band keeps its markers
+// from one arrangement to the next and moves them to the new places: only a change in the count
+// creates or destroys any. Returns whether it created one, which was put above every control.
+bool TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture,
                      const TImage* sizeFrom) {
-  for (int k = marks.Low(); k <= marks.High(); ++k) {
-    delete marks[k];
-    marks[k] = nullptr;
-  }
   Randomize();
   const std::vector<QPoint> places =
       ScatterBand(band, count, width(), height(), Image2->width(), Image2->height(), Random);
-  for (size_t i = 0; i < places.size(); ++i) {
-    auto* mark = new TImage(this);
-    mark->SetPicture(picture->Picture());
-    SetBounds(mark, places[i].x(), places[i].y(), sizeFrom->width(), sizeFrom->height());
-    mark->SetStretch(true);
-    mark->setAccessibleName(picture->accessibleName());
-    mark->show();
-    marks[static_cast<int>(i) + 1] = mark;
+  const int placed = static_cast<int>(places.size());
+  for (int k = placed + 1; k <= marks.High(); ++k) {
+    delete marks[k];
+    marks[k] = nullptr;
   }
+  bool created = false;
+  for (int k = 1; k <= placed; ++k) {
+    TImage*& mark = marks[k];
+    if (!mark) {
+      mark = new TImage(this);
+      mark->SetStretch(true);
+      mark->setAccessibleName(picture->accessibleName());
+      created = true;
+    }
+    mark->SetPicture(picture->Picture());
+    const QPoint at = places[static_cast<size_t>(k - 1)];
+    SetBounds(mark, at.x(), at.y(), sizeFrom->width(), sizeFrom->height());
+    mark->show();
+  }
+  return created;
 }
 
 void TForm2::FormResize(QObject*) { ArrangeScene(); }

@@ -39,9 +39,10 @@ class TForm2 : public TForm {
   void ArrangeScene();
   // Decodes the pictures and stretches them for a showing over the whole screen, ahead of it.
   void PrepareScene();
-  void ScatterTopBand(int count);
-  void ScatterMiddleBand(int count);
-  void ScatterBottomBand(int count);
+  // Each true when it created a marker.
+  bool ScatterTopBand(int count);
+  bool ScatterMiddleBand(int count);
+  bool ScatterBottomBand(int count);
   void FormResize(QObject* Sender);
   void SpeedButton1Click(QObject* Sender);
 
@@ -50,7 +51,7 @@ class TForm2 : public TForm {
 
  private:
   void DefineControls();
-  void Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);
+  bool Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);
 };
 
 extern TForm2* Form2;

@@ -44,6 +44,8 @@ QPixmap StretchedPicture(const QImage& picture, QSize size, bool transparent) {
 TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void TImage::SetPicture(const QImage& picture) {
+  // The same picture again (a marker moved to a new place): nothing to redraw.
+  if (source_.isEmpty() && picture.cacheKey() == picture_.cacheKey() && !picture.isNull()) return;
   picture_ = picture;  // implicitly shared: a change to the caller's image detaches it
   source_.clear();
   UpdateOpaque();

@@ -5,7 +5,6 @@
 // touch but as the scatter lets them, the bars match the counts (all reckoned here from the rules,
 // not by the product's own functions), and no action stalls (see SlowActions). X and a close of the
 // entry screen must end the program; it is then started again.
-#include <QChildEvent>
 #include <QMessageBox>
 #include <algorithm>
 #include <climits>
@@ -23,21 +22,19 @@ using namespace monkey;
 namespace {
 
 // The scene reads the footprint size from the top template while it scatters and resizes the
-// templates afterwards; this notes what the latest scatter saw, when it creates its first marker.
-class ScatterWatch : public QObject {
- public:
+// templates afterwards, and it keeps its markers from one scatter to the next, moving them: this
+// notes what the latest scatter saw, at each number it draws. A band holds markers only after it
+// drew their places, and every band is scattered again in each arrangement, so the note is the
+// arrangement's that placed every marker there is.
+struct ScatterWatch {
   QSize footprint, window;
   bool valid = false;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ChildAdded && watched == Form2 &&
-        static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
-      footprint = Form2->Image2->size();
-      window = Form2->size();
-      valid = true;
-    }
-    return false;
+  void Drawn() {
+    if (!Form2) return;
+    footprint = Form2->Image2->size();
+    window = Form2->size();
+    valid = true;
   }
 };
 
@@ -152,7 +149,6 @@ void StartMoodscreen(ScatterWatch& watch) {
   Application.Initialize();
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);
-  Form2->installEventFilter(&watch);
   watch.valid = false;
   Form1->Show();
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -190,8 +186,10 @@ class TestMoodscreenMonkey : public QObject {
     Rng rng(seed);
     // The scatter draws from its own stream of the same seed, so a failure replays exactly.
     std::mt19937 scatter(seed);
-    SetRandomSource(
-        [&scatter](int n) { return std::uniform_int_distribution<int>(0, n - 1)(scatter); });
+    SetRandomSource([this, &scatter](int n) {
+      watch_.Drawn();
+      return std::uniform_int_distribution<int>(0, n - 1)(scatter);
+    });
     struct Restore {
       ~Restore() { SetRandomSource({}); }
     } restore;

@@ -136,6 +136,50 @@ class TestScene : public QObject {
     QVERIFY(children.indexOf(Form2->TopMarks[1]) > children.indexOf(Form2->SpeedButton1));
   }
 
+  // A later arrangement moves the markers it has and makes or drops only the difference; the
+  // markers stay above the other controls, band after band, each band's in the order placed,
+  // also when an upper band grows.
+  void laterArrangementsMoveTheMarkers() {
+    Form2->resize(1024, 768);
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    auto stacking = [] {
+      QList<QObject*> order;
+      for (QObject* child : Form2->children())
+        if (child != Form2->Image1 && qobject_cast<TImage*>(child) &&
+            static_cast<QWidget*>(child)->isVisibleTo(Form2))
+          order.append(child);
+      return order;
+    };
+    auto placed = [] {
+      QList<QObject*> order;
+      for (const TMarks* marks : {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks})
+        for (int k = 1; k <= kMaxMarks && (*marks)[k]; ++k) order.append((*marks)[k]);
+      return order;
+    };
+    struct Counts {
+      int liked, indifferent, disliked;
+    };
+    QList<QObject*> before;
+    for (const Counts counts :
+         {Counts{3, 3, 3}, Counts{3, 3, 3}, Counts{7, 2, 3}, Counts{1, 5, 0}}) {
+      Form2->LikedCount = counts.liked;
+      Form2->IndifferentCount = counts.indifferent;
+      Form2->DislikedCount = counts.disliked;
+      Form2->ArrangeScene();
+      const QList<QObject*> now = placed();
+      QCOMPARE(now.size(), counts.liked + counts.indifferent + counts.disliked);
+      QCOMPARE(stacking(), now);
+      QVERIFY(Form2->children().indexOf(now.first()) >
+              Form2->children().indexOf(Form2->SpeedButton1));
+      QCOMPARE(Form2->findChildren<TImage*>().size(), 4 + now.size());
+      // The top band's first markers are the same controls as before.
+      for (int k = 1; k <= std::min(counts.liked, 3); ++k)
+        if (!before.isEmpty()) QVERIFY(before.contains(Form2->TopMarks[k]));
+      before = now;
+    }
+  }
+
   void xButtonEndsTheProgram() {
     QObject context;
     QTimer::singleShot(0, &context, [] {
