@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) {
   QImage image;
@@ -214,17 +217,23 @@ PictureScaler& PictureScaler::operator=(const PictureScaler&) = default;
 
 namespace {
 // Source row `row`, columns from `base` on, as 16-bit channels, `count` pixels with zeros past
-// the picture's right edge (the padding taps read them with weight 0).
+// the picture's right edge (the padding taps read them with weight 0). Alpha comes along
+// unused: the result is made opaque.
 void Widen(const QImage& source, int row, int base, int count, std::int16_t* into) {
-  const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+  const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(row)) + base;
   const int real = std::max(0, std::min(count, source.width() - base));
-  for (int i = 0; i < real; ++i) {
-    const QRgb pixel = line[base + i];
-    into[4 * i] = std::int16_t(pixel & 0xFF);
-    into[4 * i + 1] = std::int16_t((pixel >> 8) & 0xFF);
-    into[4 * i + 2] = std::int16_t((pixel >> 16) & 0xFF);
-    into[4 * i + 3] = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= real; i += 4) {
+    const Lanes four = _mm_loadu_si128(reinterpret_cast<const Lanes*>(line + i));
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(into + 4 * i),
+                     _mm_unpacklo_epi8(four, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(into + 4 * i + 8),
+                     _mm_unpackhi_epi8(four, _mm_setzero_si128()));
   }
+#endif
+  for (; i < real; ++i)
+    for (int c = 0; c < 4; ++c) into[4 * i + c] = std::int16_t((line[i] >> (8 * c)) & 0xFF);
   std::fill(into + 4 * real, into + 4 * count, std::int16_t(0));
 }
 
@@ -330,6 +339,91 @@ void ScaleDown(const std::int16_t* const* low, const std::int16_t* const* high,
 #endif
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same two steps for the common case of growing (one pair of pixels across, two rows down)
+// four pixels at a time, where the processor has AVX2; the arithmetic, and so every pixel, is
+// the same. The rest of a row is left to the SSE2 steps.
+#define VM_SCALE_AVX2 1
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+#define VM_AVX2 __attribute__((target("avx2"))) inline
+
+// Columns x (low lane) and x + 1 (high lane) summed across: one pair of pixels each.
+VM_AVX2 __m256i AcrossPairAvx2(const std::int16_t* widened, const int* offset,
+                               const std::uint32_t* weights, int x) {
+  const __m256i two = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(widened + offset[x]))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(widened + offset[x + 1])), 1);
+  const __m256i paired = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
+  const __m256i weight =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(int(weights[x]))),
+                              _mm_set1_epi32(int(weights[x + 1])), 1);
+  return _mm256_madd_epi16(paired, weight);
+}
+
+VM_AVX2 void ScaleAcrossAvx2(const std::int16_t* widened, const int* offset,
+                             const std::uint32_t* weights, int even, std::int16_t* low,
+                             std::int16_t* high) {
+  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1);
+  int x = 0;
+  for (; x + 4 <= even; x += 4) {
+    const __m256i first = AcrossPairAvx2(widened, offset, weights, x);
+    const __m256i second = AcrossPairAvx2(widened, offset, weights, x + 2);
+    // packed lane by lane: x, x + 2 | x + 1, x + 3; the permutation puts them in order
+    const __m256i lows =
+        _mm256_packs_epi32(_mm256_and_si256(first, mask), _mm256_and_si256(second, mask));
+    const __m256i highs = _mm256_packs_epi32(_mm256_srli_epi32(first, kWeightBits),
+                                             _mm256_srli_epi32(second, kWeightBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(low + 4 * x),
+                        _mm256_permute4x64_epi64(lows, _MM_SHUFFLE(3, 1, 2, 0)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(high + 4 * x),
+                        _mm256_permute4x64_epi64(highs, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  if (x < even)
+    ScaleAcross<1>(widened, offset + x, weights + x, 1, even - x, low + 4 * x, high + 4 * x);
+}
+
+VM_AVX2 __m256i RoundAvx2(__m256i high, __m256i low) {
+  const __m256i halves = _mm256_set1_epi32(1 << (2 * kWeightBits - 1));
+  return _mm256_srli_epi32(_mm256_add_epi32(high, _mm256_srli_epi32(_mm256_add_epi32(low, halves),
+                                                                    kWeightBits)),
+                           kWeightBits);
+}
+
+VM_AVX2 void ScaleDownAvx2(const std::int16_t* const* low, const std::int16_t* const* high,
+                           const std::uint32_t* weights, int width, QRgb* out) {
+  const __m256i weight = _mm256_set1_epi32(int(weights[0]));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m256i la = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low[0] + 4 * x));
+    const __m256i lb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low[1] + 4 * x));
+    const __m256i ha = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high[0] + 4 * x));
+    const __m256i hb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high[1] + 4 * x));
+    // lane by lane: pixels x, x + 2 (low halves) and x + 1, x + 3 (high halves)
+    const __m256i low0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(la, lb), weight);
+    const __m256i low1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(la, lb), weight);
+    const __m256i high0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(ha, hb), weight);
+    const __m256i high1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(ha, hb), weight);
+    const __m256i words = _mm256_packs_epi32(RoundAvx2(high0, low0), RoundAvx2(high1, low1));
+    const __m256i bytes =
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm256_castsi256_si128(bytes), opaque));
+  }
+  if (x < width) {
+    const std::int16_t* lows[2] = {low[0] + 4 * x, low[1] + 4 * x};
+    const std::int16_t* highs[2] = {high[0] + 4 * x, high[1] + 4 * x};
+    ScaleDown<2>(lows, highs, weights, 2, width - x, out + x);
+  }
+}
+#undef VM_AVX2
+#endif
+
 // A row scaled across, kept while target rows still take it.
 struct AcrossRow {
   int source = -1;  // the source row it was made from
@@ -371,6 +465,13 @@ bool PictureScaler::Draw(const QRect& area, QImage& into) const {
       if (row.source == source) return row;
       row.source = source;
       Widen(source_, source, base, span, widened.data());
+#if VM_SCALE_AVX2
+      if (pairs == 1 && HasAvx2()) {
+        ScaleAcrossAvx2(widened.data(), offset.data(), weights.data(), even, row.low.data(),
+                        row.high.data());
+        return row;
+      }
+#endif
       (pairs == 1 ? ScaleAcross<1> : ScaleAcross<0>)(widened.data(), offset.data(), weights.data(),
                                                      pairs, even, row.low.data(), row.high.data());
       return row;
@@ -385,10 +486,16 @@ bool PictureScaler::Draw(const QRect& area, QImage& into) const {
         low[size_t(k)] = row.low.data();
         high[size_t(k)] = row.high.data();
       }
-      (count <= 2 ? ScaleDown<2> : ScaleDown<0>)(low.data(), high.data(),
-                                                 plan.downWeights.data() + plan.downOffset[target],
-                                                 count + count % 2, width,
-                                                 reinterpret_cast<QRgb*>(into.scanLine(y)));
+      const std::uint32_t* down = plan.downWeights.data() + plan.downOffset[target];
+      auto* out = reinterpret_cast<QRgb*>(into.scanLine(y));
+#if VM_SCALE_AVX2
+      if (count <= 2 && HasAvx2()) {
+        ScaleDownAvx2(low.data(), high.data(), down, width, out);
+        continue;
+      }
+#endif
+      (count <= 2 ? ScaleDown<2> : ScaleDown<0>)(low.data(), high.data(), down, count + count % 2,
+                                                 width, out);
     }
   } catch (const std::bad_alloc&) {
     return false;
