@@ -12,7 +12,7 @@ bool Same(const PlacedText& a, const PlacedText& b) {
 bool SameBar(const BarGeometry& a, const BarGeometry& b) {
   return a.series == b.series && a.index == b.index && a.color == b.color && a.front == b.front &&
          a.top == b.top && a.side == b.side && a.zeroBand == b.zeroBand && a.mark == b.mark &&
-         a.markArrow == b.markArrow && Same(a.markText, b.markText);
+         a.markArrow == b.markArrow && Same(a.markText, b.markText) && a.markFont == b.markFont;
 }
 
 bool SameEntry(const LegendEntry& a, const LegendEntry& b) {

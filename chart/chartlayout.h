@@ -40,6 +40,7 @@ struct BarGeometry {
   QRect mark;       // empty when the series hides marks or the bar's end is outside the view
   QLine markArrow;  // from top to bottom
   PlacedText markText;
+  QFont markFont;  // the series' marks font, or a smaller size where the mark had no room at it
 };
 
 struct AxisTick {

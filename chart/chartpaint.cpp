@@ -158,13 +158,15 @@ void PaintBars(QPainter& painter, const ChartLayout& layout) {
   }
 }
 
+// Connectors first: one that runs past another bar's mark passes behind it, not through its text.
 void PaintMarks(QPainter& painter, const ChartLayout& layout) {
+  for (const BarGeometry& bar : layout.bars)
+    if (!bar.mark.isEmpty()) StraightLine(painter, bar.markArrow, kFrame);
   for (const BarGeometry& bar : layout.bars) {
     if (bar.mark.isEmpty()) continue;
-    StraightLine(painter, bar.markArrow, kFrame);
     painter.fillRect(bar.mark, kMarkBack);
     Frame(painter, bar.mark, kFrame);
-    painter.setFont(layout.markFonts[bar.series]);
+    painter.setFont(bar.markFont);
     painter.setPen(Qt::black);
     DrawText(painter, bar.markText);
   }

@@ -143,6 +143,39 @@ class TestChartExtremes : public QObject {
     Exercise(chart);
   }
 
+  // Ten marks with no room at their size: those drawn smaller stay at 8 points or more, and the
+  // search for room ends however little the chart holds.
+  void crowdedMarksAtTheLimits_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("32-bit maximum") << QSize(688, 300) << 2147483647.0 << 30 << QString();
+    QTest::newRow("32-bit minimum") << QSize(688, 300) << -2147483648.0 << 30 << QString();
+    QTest::newRow("a tiny window") << QSize(120, 100) << 2147483647.0 << 30 << QString();
+    QTest::newRow("360 points") << QSize(1920, 1000) << 7.0 << 360 << QString();
+    QTest::newRow("labels past any width") << QSize(700, 400) << 1.0 << 30 << QString(20000, u'W');
+  }
+  void crowdedMarksAtTheLimits() {
+    QFETCH(QSize, size);
+    QFETCH(double, value);
+    QFETCH(int, fontSize);
+    QFETCH(QString, label);
+    TChart chart(nullptr);
+    SetTallyLook(chart);
+    chart.resize(size);
+    TBarSeries* series = Fill(chart, QList<double>(10, value), label);
+    series->SetMarksFontSize(fontSize);
+    Exercise(chart);
+    const TChart::Layout layout = chart.ComputeLayout();
+    for (const BarGeometry& bar : layout.bars) {
+      if (bar.mark.isEmpty()) continue;
+      QVERIFY(bar.markFont.pointSize() >= 8);
+      QVERIFY(bar.markFont.pointSize() <= fontSize);
+      QVERIFY(QRect(QPoint(0, 0), size).contains(bar.mark));
+    }
+  }
+
   void longLabelsAreElidedInTheLegend() {
     TChart chart(nullptr);
     chart.resize(800, 400);

@@ -143,39 +143,57 @@ class TestDesktop : public QObject {
   }
 
   // The default 30-point labels of many answers at the design size: each mark whole inside the
-  // chart, clear of the legend, and none over another while staggering finds them room (ten
-  // such labels are more than the chart holds).
+  // chart, clear of the legend and the title, and none over another. Where staggering finds a
+  // mark no room, only that mark is drawn smaller, never below 8 points.
   void marksStayInsideTheChartAndApart_data() {
     QTest::addColumn<int>("answers");
-    QTest::addColumn<int>("votes");  // -1: rising, 2 for the first answer, 4 for the next, ...
-    QTest::addColumn<bool>("apart");
-    QTest::newRow("four answers, no votes") << 4 << 0 << true;
-    QTest::newRow("five answers, even votes") << 5 << 3 << true;
-    QTest::newRow("six answers, rising votes") << 6 << -1 << true;
-    QTest::newRow("ten answers, even votes: inside only") << 10 << 12 << false;
+    QTest::addColumn<int>("votes");    // -1: rising, 2 for the first answer, 4 for the next, ...
+                                       // -2: large and different, 123,456,789 times the answer
+    QTest::addColumn<bool>("shrunk");  // whether some marks are drawn smaller
+    QTest::newRow("four answers, no votes") << 4 << 0 << false;
+    QTest::newRow("five answers, even votes") << 5 << 3 << false;
+    QTest::newRow("six answers, rising votes") << 6 << -1 << false;
+    QTest::newRow("ten answers, even votes") << 10 << 12 << true;
+    QTest::newRow("ten answers, large different votes") << 10 << -2 << true;
+    QTest::newRow("ten answers at the 32-bit maximum") << 10 << 2147483647 << true;
   }
   void marksStayInsideTheChartAndApart() {
     QFETCH(int, answers);
     QFETCH(int, votes);
-    QFETCH(bool, apart);
+    QFETCH(bool, shrunk);
     while (AnswerCount() < answers) QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);
     for (int i = 3; i <= answers; ++i) Form2->StringGrid1->SetCell(0, i, "Ответ " + IntToStr(i));
-    for (int i = 1; i <= answers; ++i) Form1->Answers[i].Votes = votes < 0 ? i * 2 : votes;
+    for (int i = 1; i <= answers; ++i)
+      Form1->Answers[i].Votes = votes == -1 ? i * 2 : votes == -2 ? i * 123'456'789 : votes;
     Form1->ArrangeAnswerButtons();
     Form1->RebuildChart();
     if (qEnvironmentVariableIsSet("VM_SHOTS"))
-      Form1->grab().save(qEnvironmentVariable("VM_SHOTS") + QString("/marks-%1.png").arg(answers));
+      Form1->grab().save(qEnvironmentVariable("VM_SHOTS") +
+                         QString("/marks-%1.png").arg(QTest::currentDataTag()));
     const TChart::Layout layout = Form1->Chart1->ComputeLayout();
+    QCOMPARE(layout.markFonts.at(0).pointSize(), 30);
     const QRect chart(QPoint(0, 0), layout.size);
+    const QRect title(layout.titleText.topLeft,
+                      QSize(layout.titleText.width, layout.title.height()));
     std::vector<QRect> marks;
+    int smaller = 0;
     for (const auto& bar : layout.bars) {
       QVERIFY2(!bar.mark.isEmpty(), "a mark is missing");
       QVERIFY2(chart.contains(bar.mark), "a mark runs past the chart's edge");
       QVERIFY2(!bar.mark.intersects(layout.legend), "the legend covers a mark");
-      if (apart)
-        for (const QRect& other : marks) QVERIFY2(!other.intersects(bar.mark), "marks overlap");
+      QVERIFY2(!bar.mark.intersects(title), "a mark covers the title");
+      for (const QRect& other : marks) QVERIFY2(!other.intersects(bar.mark), "marks overlap");
       marks.push_back(bar.mark);
+      QVERIFY2(bar.markFont.pointSize() >= 8, "a mark is drawn too small to read");
+      QVERIFY2(bar.mark.contains(
+                   QRect(bar.markText.topLeft, QSize(bar.markText.width, bar.mark.height() - 4))),
+               "a mark's text runs past its box");
+      QVERIFY(bar.markFont.pointSize() <= 30);
+      QCOMPARE(bar.markFont.family(), layout.markFonts.at(0).family());
+      if (bar.markFont.pointSize() < 30) ++smaller;
     }
+    QCOMPARE(smaller > 0, shrunk);
+    QVERIFY2(smaller < answers, "every mark was drawn smaller");
   }
 };
 
