@@ -43,6 +43,7 @@ bool TColorDialog::Execute() {
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Цвет"));
   KeepLayoutWhole(dialog);
+  KeepInsideScreen(&dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   color_ = FromQColor(dialog.selectedColor());
   for (int i = 0; i < QColorDialog::customCount(); ++i)
@@ -62,6 +63,7 @@ int MessageDlgYesNo(const QString& text, QWidget* owner) {
     const QRect area = screen->availableGeometry();
     box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
   }
+  KeepInsideScreen(&box);
   box.exec();
   return box.clickedButton() == yes ? mrYes : mrNo;
 }

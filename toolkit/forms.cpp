@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QTranslator>
 #include <QWindow>
+#include <algorithm>
+#include <limits>
 
 #include "accessible.h"
 #include "graphics.h"
@@ -58,6 +60,7 @@ TForm::TForm() : QWidget(nullptr) {
   InstallAccessibleInterfaces();  // a screen reader finds a frame or a dialog, not a filler
   setAttribute(Qt::WA_DeleteOnClose, false);
   SetColor(BtnFaceColor());
+  KeepInsideScreen(this);
 }
 
 void TForm::SetColor(const QColor& color) {
@@ -98,47 +101,148 @@ void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight
     resize(clientWidth, clientHeight);
 }
 
-QRect FitIntoArea(const QRect& frame, const QRect& area, bool sizeable, const QSize& minimum) {
-  if (area.isEmpty() || area.contains(frame)) return frame;
-  QRect fitted = frame;
-  if (sizeable) {
-    fitted.setWidth(std::max(std::min(frame.width(), area.width()), minimum.width()));
-    fitted.setHeight(std::max(std::min(frame.height(), area.height()), minimum.height()));
+QRect FitIntoArea(const QRect& client, const QMargins& frame, const QRect& area, bool sizeable,
+                  const QSize& minimum) {
+  // In 64 bits, so that no size or position the window system reports can overflow.
+  struct Span {
+    qint64 start, size;
+    qint64 end() const { return start + size; }
+  };
+  const auto positive = [](int value) { return qint64(std::max(value, 0)); };
+  const auto fit = [&](Span outer, qint64 areaStart, qint64 areaSize, qint64 margins,
+                       qint64 least) {
+    if (sizeable) outer.size = std::max(std::min(outer.size, areaSize), least + margins);
+    // The far edge in first, then the near one, so that a window larger than the area keeps its
+    // title bar and its left edge on the screen.
+    if (outer.end() > areaStart + areaSize) outer.start = areaStart + areaSize - outer.size;
+    if (outer.start < areaStart) outer.start = areaStart;
+    return outer;
+  };
+  const qint64 left = positive(frame.left()), top = positive(frame.top());
+  const qint64 across = left + positive(frame.right()), down = top + positive(frame.bottom());
+  const Span columns{client.x() - left, positive(client.width()) + across};
+  const Span rows{client.y() - top, positive(client.height()) + down};
+  const qint64 areaWidth = positive(area.width()), areaHeight = positive(area.height());
+  const auto inside = [](Span outer, qint64 areaStart, qint64 areaSize) {
+    return outer.start >= areaStart && outer.end() <= areaStart + areaSize;
+  };
+  if (areaWidth == 0 || areaHeight == 0 ||
+      (inside(columns, area.x(), areaWidth) && inside(rows, area.y(), areaHeight)))
+    return client;
+  const Span x = fit(columns, area.x(), areaWidth, across, positive(minimum.width()));
+  const Span y = fit(rows, area.y(), areaHeight, down, positive(minimum.height()));
+  const auto clamp = [](qint64 value) {
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min() / 2,
+                                  std::numeric_limits<int>::max() / 2));
+  };
+  return QRect(clamp(x.start + left), clamp(y.start + top), clamp(x.size - across),
+               clamp(y.size - down));
+}
+
+namespace {
+// Where `window`, framed by `frame`, with its frame's corner at `corner` and a client area of
+// `size`, stands inside its screen's available area: its client rectangle.
+QRect FittedClient(const QWidget* window, const QMargins& frame, QPoint corner, QSize size) {
+  const QRect client(corner + QPoint(frame.left(), frame.top()), size);
+  QScreen* target = QGuiApplication::screenAt(window->geometry().center());
+  if (!target) target = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!target) return client;
+  const bool sizeable = window->minimumSize() != window->maximumSize();
+  return FitIntoArea(client, frame, target->availableGeometry(), sizeable, window->minimumSize());
+}
+
+// Fits a window as it is shown, with the frame it had before or a usual one; then, once the
+// window manager has framed and mapped it, once more with the real frame. Only once per showing:
+// what the user does with the window later stays.
+class ScreenKeeper : public QObject {
+ public:
+  explicit ScreenKeeper(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
   }
-  // Right and bottom edges in first, then left and top, so that a window larger than the area
-  // keeps its title bar and its left edge on the screen.
-  if (fitted.right() > area.right()) fitted.moveRight(area.right());
-  if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
-  if (fitted.left() < area.left()) fitted.moveLeft(area.left());
-  if (fitted.top() < area.top()) fitted.moveTop(area.top());
-  return fitted;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object != window_) {
+      // The frame is known once the window is first exposed: a window manager frames and places
+      // a window before it maps it. Geometry reported before that may be the frame's passing one.
+      if (event->type() == QEvent::Expose && awaitingFrame_ && window_->windowHandle() == object &&
+          window_->windowHandle()->isExposed())
+        RefitFramed();
+      return false;
+    }
+    switch (event->type()) {
+      case QEvent::Show:
+        if (event->spontaneous() || IsPlacedBySystem(window_)) break;
+        FitAsShown();
+        break;
+      case QEvent::Hide: awaitingFrame_ = false; break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  static bool IsPlacedBySystem(const QWidget* window) {
+    return window->windowState() &
+           (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized);
+  }
+
+  void FitAsShown() {
+    // Before the window manager has framed the window its frame is not known: reckon with a usual
+    // one, so that its title bar and its bottom and right edges are not left just off the screen.
+    QWindow* handle = window_->windowHandle();
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const bool frameless = window_->windowFlags() & Qt::FramelessWindowHint;
+    if (frame.isNull() && !frameless &&
+        QGuiApplication::platformName() != QLatin1String("offscreen"))
+      frame = QMargins(4, 28, 4, 4);
+    // The frame's corner is the window's position, as its definition gives it.
+    requestedCorner_ = window_->frameGeometry().topLeft();
+    requestedSize_ = window_->size();
+    const QRect client =
+        QRect(requestedCorner_ + QPoint(frame.left(), frame.top()), requestedSize_);
+    const QRect fitted = FittedClient(window_, frame, requestedCorner_, requestedSize_);
+    movedIn_ = fitted != client;
+    // The client area's place, not the frame's: a window not yet framed would otherwise have its
+    // client area put where its frame's corner belongs, and its title bar above the screen.
+    if (movedIn_) window_->setGeometry(fitted);
+    awaitingFrame_ = !frameless;
+    if (handle) handle->installEventFilter(this);
+  }
+
+  void RefitFramed() {
+    awaitingFrame_ = false;
+    if (!window_->isVisible() || IsPlacedBySystem(window_)) return;
+    // No frame: no window manager, or one that frames nothing.
+    const QMargins frame = window_->windowHandle()->frameMargins();
+    // A window moved in at first is fitted again from its definition, now with the real frame, so
+    // that it takes the room the reckoned frame left; one that fitted is touched only if its real
+    // frame does not.
+    const QRect fitted = movedIn_ ? FittedClient(window_, frame, requestedCorner_, requestedSize_)
+                                  : FittedClient(window_, frame, window_->frameGeometry().topLeft(),
+                                                 window_->size());
+    if (fitted != window_->geometry()) window_->setGeometry(fitted);
+  }
+
+  QWidget* window_;
+  bool awaitingFrame_ = false;
+  bool movedIn_ = false;
+  QPoint requestedCorner_;
+  QSize requestedSize_;
+};
+}  // namespace
+
+void KeepInsideScreen(QWidget* window) {
+  if (window && !window->findChild<ScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    new ScreenKeeper(window);
 }
 
 void TForm::BeforeShowing() {
-  if (popupParent_) {
-    popupParent_->winId();
-    winId();
-    if (windowHandle() && popupParent_->windowHandle())
-      windowHandle()->setTransientParent(popupParent_->windowHandle());
-  }
-  if (coversScreen_ || isVisible()) return;
-  QScreen* target = QGuiApplication::screenAt(geometry().center());
-  if (!target) target = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!target) return;
-  // A window not yet framed by the window manager has no known frame: reckon with a usual one,
-  // so that its bottom and right edges are not left just off the screen.
-  QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  if (margins.isNull() && !(windowFlags() & Qt::FramelessWindowHint) &&
-      QGuiApplication::platformName() != QLatin1String("offscreen"))
-    margins = QMargins(4, 28, 4, 4);
-  const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
-  const QRect frame(pos(), size() + extra);
-  const bool sizeable = minimumSize() != maximumSize();
-  const QRect fitted =
-      FitIntoArea(frame, target->availableGeometry(), sizeable, minimumSize() + extra);
-  if (fitted == frame) return;
-  move(fitted.topLeft());
-  if (sizeable) resize(fitted.size() - extra);
+  if (!popupParent_) return;
+  popupParent_->winId();
+  winId();
+  if (windowHandle() && popupParent_->windowHandle())
+    windowHandle()->setTransientParent(popupParent_->windowHandle());
 }
 
 void TForm::Show() {

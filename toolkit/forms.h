@@ -4,6 +4,7 @@
 // reference and only after that runs the creation handler. Forms do not lay out their controls
 // beyond the simple top/bottom/client alignment that the definitions ask for.
 #include <QEventLoop>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -79,11 +80,19 @@ class TForm : public QWidget {
 // Points Qt's settings storage at a folder that cannot exist. Idempotent.
 void KeepSettingsAway();
 
-// Where a window of `frame` (its outer rectangle) is shown on a screen whose available area is
-// `area`: where it stands when it fits, else moved in (and, for a sizeable window, made smaller
-// down to `minimum`, the outer minimum size) so that as much as possible of it, its title bar
-// first, lies inside. Returns the new outer rectangle.
-QRect FitIntoArea(const QRect& frame, const QRect& area, bool sizeable, const QSize& minimum);
+// Where a window whose client area is `client`, framed by the window manager with `frame`, is
+// shown on a screen whose available area is `area`: where it stands when its frame fits, else
+// moved in (and, for a sizeable window, made smaller down to the client size `minimum`) so that
+// as much as possible of the frame, its title bar first, lies inside. Returns the new client
+// rectangle. Negative sizes and margins count as none.
+QRect FitIntoArea(const QRect& client, const QMargins& frame, const QRect& area, bool sizeable,
+                  const QSize& minimum);
+
+// Keeps a top-level window (a form, one of Qt's dialogs) inside its screen's available area
+// whenever it is shown: fitted before it is mapped, with the frame the window manager gave it
+// before or a usual one, then once more when its real frame is known, should that one not fit.
+// Windows shown full screen or maximised are left alone. Idempotent.
+void KeepInsideScreen(QWidget* window);
 
 // These programs take no arguments: the argument count to hand Qt, so that it sees the program
 // name only and none of its own options (-stylesheet FILE, -platform, ...) takes effect.

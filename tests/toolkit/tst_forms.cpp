@@ -284,32 +284,70 @@ class TestForms : public QObject {
   }
 
   void fitIntoArea_data() {
-    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QMargins>("frame");
     QTest::addColumn<bool>("sizeable");
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QRect>("fitted");
-    // A small screen, or 2732 x 1536 at a scale factor of 2.
+    QTest::addColumn<QRect>("area");
+    // On 1366 x 768 unless a row says otherwise; openbox's frame, and a thick one (a usual frame
+    // at a scale factor of 2).
+    const QMargins none, openbox(1, 20, 1, 5), thick(8, 56, 8, 8);
+    const QRect screen(0, 0, 1366, 768), atScale2(0, 0, 683, 384);
     const QSize small(200, 150);
-    QTest::newRow("fits: stays where defined")
-        << QRect(188, 116, 696, 480) << true << small << QRect(188, 116, 696, 480);
+    QTest::newRow("fits: stays where defined") << QRect(188, 116, 696, 480) << none << true << small
+                                               << QRect(188, 116, 696, 480) << screen;
+    QTest::newRow("fits with its frame: stays where defined")
+        << QRect(189, 136, 688, 453) << openbox << true << small << QRect(189, 136, 688, 453)
+        << screen;
     QTest::newRow("past the right and bottom: moved in")
-        << QRect(900, 500, 696, 480) << true << small << QRect(670, 288, 696, 480);
+        << QRect(900, 500, 696, 480) << none << true << small << QRect(670, 288, 696, 480)
+        << screen;
     QTest::newRow("above and left of the area: moved in")
-        << QRect(-50, -20, 300, 200) << false << small << QRect(0, 0, 300, 200);
+        << QRect(-50, -20, 300, 200) << none << false << small << QRect(0, 0, 300, 200) << screen;
     QTest::newRow("larger, sizeable: made to fit")
-        << QRect(188, 116, 1600, 900) << true << small << QRect(0, 0, 1366, 768);
+        << QRect(188, 116, 1600, 900) << none << true << small << QRect(0, 0, 1366, 768) << screen;
     QTest::newRow("larger, fixed: title bar and left edge kept on the screen")
-        << QRect(188, 116, 1600, 900) << false << small << QRect(0, 0, 1600, 900);
+        << QRect(188, 116, 1600, 900) << none << false << small << QRect(0, 0, 1600, 900) << screen;
     QTest::newRow("not below the minimum size")
-        << QRect(0, 0, 1600, 300) << true << QSize(1400, 200) << QRect(0, 0, 1400, 300);
+        << QRect(0, 0, 1600, 300) << none << true << QSize(1400, 200) << QRect(0, 0, 1400, 300)
+        << screen;
+    QTest::newRow("client at the top: the title bar brought onto the screen")
+        << QRect(0, 0, 688, 453) << openbox << true << small << QRect(1, 20, 688, 453) << screen;
+    QTest::newRow("frame too tall: made shorter, title bar on the screen")
+        << QRect(189, 136, 688, 760) << openbox << true << small << QRect(189, 20, 688, 743)
+        << screen;
+    QTest::newRow("frame too wide: made narrower, left edge on the screen")
+        << QRect(189, 136, 1366, 453) << openbox << true << small << QRect(1, 136, 1364, 453)
+        << screen;
+    QTest::newRow("too big at scale 2 (683 x 384): the whole frame inside")
+        << QRect(4, 28, 688, 453) << thick << true << small << QRect(8, 56, 667, 320) << atScale2;
+    QTest::newRow("too big at scale 2, fixed: title bar and left edge inside")
+        << QRect(4, 28, 688, 493) << thick << false << small << QRect(8, 56, 688, 493) << atScale2;
+    QTest::newRow("margins larger than the area: no smaller than the minimum, title bar inside")
+        << QRect(100, 100, 300, 200) << QMargins(10, 900, 10, 10) << true << small
+        << QRect(100, 900, 300, 150) << screen;
+    QTest::newRow("negative sizes and margins count as none")
+        << QRect(QPoint(-20, -30), QSize(-5, -7)) << QMargins(-4, -28, -4, -4) << true
+        << QSize(-1, -1) << QRect(0, 0, 0, 0) << screen;
+    QTest::newRow("zero size past the far corner: the minimum size, moved in")
+        << QRect(1400, 800, 0, 0) << openbox << true << small << QRect(1165, 613, 200, 150)
+        << screen;
+    QTest::newRow("positions far out stay defined")
+        << QRect(1 << 30, -(1 << 30), 100, 100) << openbox << false << small
+        << QRect(1265, 20, 100, 100) << screen;
   }
 
   void fitIntoArea() {
-    QFETCH(QRect, frame);
+    QFETCH(QRect, client);
+    QFETCH(QMargins, frame);
     QFETCH(bool, sizeable);
     QFETCH(QSize, minimum);
     QFETCH(QRect, fitted);
-    QCOMPARE(FitIntoArea(frame, QRect(0, 0, 1366, 768), sizeable, minimum), fitted);
+    QFETCH(QRect, area);
+    QCOMPARE(FitIntoArea(client, frame, area, sizeable, minimum), fitted);
+    // A zero-sized area (a screen not yet known) places nothing.
+    QCOMPARE(FitIntoArea(client, frame, QRect(), sizeable, minimum), client);
   }
 
   void aWindowIsShownInsideTheScreen() {
@@ -322,6 +360,37 @@ class TestForms : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(First));
     QVERIFY(area.contains(First->frameGeometry()));
     QCOMPARE(First->height(), 400);  // only what did not fit changed
+  }
+
+  void aWindowMovedByTheUserStaysUntilShownAgain() {
+    Application.CreateForm(First);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    First->move(area.right() - 50, area.top() + 10);
+    First->resize(300, 200);
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    QVERIFY(area.contains(First->frameGeometry()));
+    // The user's own move, partly off the screen, is not undone.
+    const QPoint off(area.right() - 100, area.bottom() - 100);
+    First->move(off);
+    QTest::qWait(50);
+    QCOMPARE(First->pos(), off);
+    // Shown again, it is brought back.
+    First->hide();
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    QVERIFY(area.contains(First->frameGeometry()));
+    QCOMPARE(First->size(), QSize(300, 200));
+  }
+
+  void aFullScreenWindowIsLeftAlone() {
+    Application.CreateForm(First);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    First->SetBorderStyle(TBorderStyle::None);
+    First->SetCoversScreen(true);
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    QCOMPARE(First->geometry(), screen);
   }
 };
 
