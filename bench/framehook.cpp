@@ -1,6 +1,9 @@
 // Preloaded into a program under measurement on a real X server. On every upload of a frame to
 // the server (Qt's backing-store flush) it makes one round trip, so that the server has the
-// frame, then counts the frame in a shared record the driver reads; at the first frame it also
+// frame, then counts the frame in a shared record the driver reads. A flush sends one image
+// request per rectangle of its region and then flushes the connection: the frame is counted at
+// that flush, once, so that a frame of many rectangles costs no more round trips than a frame of
+// one (a program without the hook makes none). At the first frame it also
 // notes the wall time since the launcher's stamp, the process's CPU time and its peak memory.
 // It counts pointer queries too: each is a synchronous round trip.
 #include <dlfcn.h>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +77,9 @@ F Next(const char* library, const char* name) {
   return reinterpret_cast<F>(found);
 }
 
+// An image request went out since the last flush of the connection.
+std::atomic<bool> imagesSent{false};
+
 }  // namespace
 
 extern "C" {
@@ -86,7 +93,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
   const xcb_void_cookie_t cookie =
       next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
            depth, format, sendEvent, shmseg, offset);
-  Framed(c);
+  imagesSent = true;
   return cookie;
 }
 
@@ -97,8 +104,15 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
   static auto next = Next<decltype(&xcb_put_image)>("libxcb.so.1", "xcb_put_image");
   const xcb_void_cookie_t cookie =
       next(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);
-  Framed(c);
+  imagesSent = true;
   return cookie;
+}
+
+int xcb_flush(xcb_connection_t* c) {
+  static auto next = Next<decltype(&xcb_flush)>("libxcb.so.1", "xcb_flush");
+  const int result = next(c);
+  if (imagesSent.exchange(false)) Framed(c);
+  return result;
 }
 
 xcb_query_pointer_cookie_t xcb_query_pointer(xcb_connection_t* c, xcb_window_t window) {

@@ -3,8 +3,10 @@
 #include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <utility>
 
 #include "forms.h"
 #include "handler.h"
@@ -134,7 +136,35 @@ void TEdit::SetColor(const QColor& color) {
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
-  connect(this, &QAbstractButton::clicked, this, [this] { RunHandler(this, OnClick); });
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    EndDeferredRepaint();  // a handler that opens a modal dialog sees the button drawn
+    RunHandler(this, OnClick);
+  });
+}
+
+template <class F>
+void TSpeedButton::WithDeferredRepaint(F&& handle) {
+  const QPointer<TSpeedButton> guard(this);
+  deferring_ = updatesEnabled();
+  if (deferring_) setUpdatesEnabled(false);
+  handle();
+  if (guard) EndDeferredRepaint();
+}
+
+void TSpeedButton::EndDeferredRepaint() {
+  if (!std::exchange(deferring_, false)) return;
+  setUpdatesEnabled(true);  // schedules the repaint Qt's handling asked for
+}
+
+// Qt repaints a button at once on a press and on a release, each its own frame; the vote a click
+// counts then repaints the chart in a third. Deferred, the button is drawn in one frame with the
+// chart.
+void TSpeedButton::mousePressEvent(QMouseEvent* event) {
+  WithDeferredRepaint([&] { QAbstractButton::mousePressEvent(event); });
+}
+
+void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+  WithDeferredRepaint([&] { QAbstractButton::mouseReleaseEvent(event); });
 }
 
 void TSpeedButton::SetCaption(const QString& caption) { setText(caption); }
@@ -181,7 +211,13 @@ void TSpeedButton::leaveEvent(QEvent* event) {
 
 QString TSpeedButton::ShownCaption() const {
   // A caption wider than the button ends in an ellipsis instead of being cut off at its edges.
-  return fontMetrics().elidedText(DrawableText(text()), Qt::ElideRight, width());
+  if (shownWidth_ != width() || shownFrom_ != text() || shownFont_ != font()) {
+    shownCaption_ = fontMetrics().elidedText(DrawableText(text()), Qt::ElideRight, width());
+    shownFrom_ = text();
+    shownFont_ = font();
+    shownWidth_ = width();
+  }
+  return shownCaption_;
 }
 
 void TSpeedButton::hideEvent(QHideEvent* event) {

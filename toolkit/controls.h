@@ -91,11 +91,23 @@ class TSpeedButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Runs Qt's handling of a press or release with its immediate repaint turned into an update,
+  // painted with whatever the click changes elsewhere in the window.
+  template <class F>
+  void WithDeferredRepaint(F&& handle);
+  void EndDeferredRepaint();
+  bool deferring_ = false;
+  // The caption as last drawn and what it was drawn from: eliding measures every character.
+  mutable QString shownCaption_, shownFrom_;
+  mutable QFont shownFont_;
+  mutable int shownWidth_ = -1;
   bool flat_ = false;
   bool hover_ = false;
   int fontSize_ = 0;

@@ -77,6 +77,17 @@ class TestTally : public QObject {
       QTest::mouseClick(Form1->AnswerButtons[i % 2 + 1], Qt::LeftButton);
       QVERIFY2(screenMatches(), qPrintable(QString("after vote %1").arg(i + 1)));
     }
+    // Votes on the largest count rescale the axis: its grid lines and labels move under the bars
+    // while the bar itself stays; the steps between ticks grow from 1 to 2 and to 5.
+    for (int i = 0; i < 24; ++i) {
+      QTest::mouseClick(Form1->AnswerButtons[1], Qt::LeftButton);
+      QVERIFY2(screenMatches(), qPrintable(QString("after vote %1 on the largest").arg(i + 1)));
+    }
+    // A held button is drawn sunken on the screen too, and raised again after its release.
+    QTest::mousePress(Form1->AnswerButtons[2], Qt::LeftButton);
+    QVERIFY2(screenMatches(), "while a button is held");
+    QTest::mouseRelease(Form1->AnswerButtons[2], Qt::LeftButton);
+    QVERIFY2(screenMatches(), "after the release");
     Form1->Answers[1].Votes = -5;
     Form1->RebuildChart();
     QVERIFY(screenMatches());
