@@ -1,10 +1,16 @@
 #include "startup.h"
 
+#include <fontconfig/fontconfig.h>
+#include <langinfo.h>
+#include <strings.h>
 #include <xcb/xcb.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <QByteArray>
+#include <clocale>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 // libdbus reaches the session bus through DBUS_SESSION_BUS_ADDRESS, else through the socket
@@ -23,7 +29,40 @@ bool UsesX11() {
   if (platform.isEmpty()) return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   return platform == "xcb" || platform.startsWith("xcb:");
 }
+// Qt's application object takes these out of the environment while the loader reads it. Taking
+// out an entry moves the later ones down, so a reader going through them at that moment could
+// miss one (fontconfig's HOME, say); the last entry taken out moves only the end mark.
+void MoveToEndOfEnvironment(const char* name) {
+  if (!qEnvironmentVariableIsSet(name)) return;
+  const QByteArray value = qgetenv(name);
+  qunsetenv(name);
+  qputenv(name, value);
+}
 }  // namespace
+
+FontconfigLoader::FontconfigLoader() {
+  // Under a limit on address space the thread's stack and its own malloc arena (64 MiB reserved)
+  // would take room that the program needs for its windows.
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur != RLIM_INFINITY) return;
+  // The locale that the application object sets, set first: fontconfig reads numbers in it, and
+  // it must not change under the loader. Qt would switch a locale that is not UTF-8 to one that
+  // is; there fontconfig is left to the font database.
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (strcasecmp(codeset, "UTF-8") != 0 && strcasecmp(codeset, "utf8") != 0) return;
+  MoveToEndOfEnvironment("DESKTOP_STARTUP_ID");
+  MoveToEndOfEnvironment("XDG_ACTIVATION_TOKEN");
+  try {
+    thread_ = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the font database loads fontconfig itself, as without the loader.
+  }
+}
+
+void FontconfigLoader::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
 
 bool PrepareStart(const char* program) {
   // An address of no known kind: libdbus refuses it at once, where it would launch a daemon.

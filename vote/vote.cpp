@@ -11,7 +11,9 @@
 int main(int argc, char** argv) {
   if (!PrepareStart("vote")) return 1;
   int qtArgc = ProgramNameOnly(argc);
+  FontconfigLoader fontconfig;
   QApplication app(qtArgc, argv);
+  fontconfig.Wait();
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.votetools.vote"));
   Application.Initialize();
   QApplication::setWindowIcon(ProgramIcon(QStringLiteral(":/vote/icon.png")));
