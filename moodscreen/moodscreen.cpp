@@ -8,8 +8,10 @@
 
 int main(int argc, char* argv[]) {
   if (!PrepareStart("moodscreen")) return 1;
+  FontconfigLoader fontconfig;
   int qtArgc = ProgramNameOnly(argc);
   QApplication app(qtArgc, argv);
+  fontconfig.Wait();
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.votetools.moodscreen"));
   QApplication::setWindowIcon(ProgramIcon(QStringLiteral(":/pictures/moodscreen-icon.png")));
   Application.Initialize();

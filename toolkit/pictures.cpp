@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <sys/resource.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -63,6 +64,11 @@ QImage LoadPictureOrBlank(const QString& path, TPictureKind kind) {
 QIcon ProgramIcon(const QString& path) {
   const QImage image = LoadPictureOrBlank(path, TPictureKind::Png);
   return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+bool ThreadsAffordable() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
 }
 
 QImage OpaquePicture(const QImage& picture) {

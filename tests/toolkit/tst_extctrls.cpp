@@ -195,7 +195,7 @@ class TestExtCtrls : public QObject {
     int i = 0;
     for (Scene* scene : {&kept, &scaled}) {
       auto* image = new TImage(&scene->parent);
-      image->setGeometry(0, 0, 200, 100);
+      image->setGeometry(7, 3, 190, 95);  // offset in the window, as in any child
       image->SetStretch(true);
       image->SetPicture(Gradient({83, 61}, QImage::Format_RGB32));
       image->SetKeepsStretchedCopy(scene == &kept);
