@@ -66,11 +66,39 @@ std::optional<QRect> TopChange(const BarGeometry& a, const BarGeometry& b, int d
   return Padded(QRect(QPoint(a.front.left(), high), QPoint(a.front.right() + 1 + depth, low)));
 }
 
-// Apart, not as one rectangle: the grid line runs the chart's width, its part across the left
-// wall climbs the depth.
-QRegion TickBounds(const AxisTick& tick) {
-  return QRegion(Padded(LineBounds(tick.mark) | TextBounds(tick.label))) |
-         Padded(LineBounds(tick.acrossLeftWall)) | Padded(LineBounds(tick.acrossBackWall));
+bool Moved(const AxisTick& tick, const std::vector<AxisTick>& others) {
+  return std::none_of(others.begin(), others.end(),
+                      [&](const AxisTick& t) { return SameTick(t, tick); });
+}
+
+// A new scale moves the grid lines and labels that stand at other values, from where they were
+// to where they are. Left of the back wall one band covers the labels, the ticks and the lines
+// across the left wall; across the back wall a line is one row of pixels.
+QRegion TickChange(const ChartLayout& before, const ChartLayout& after) {
+  QRect band;
+  std::vector<int> rows;
+  const QLine* across = nullptr;
+  auto add = [&](const AxisTick& tick) {
+    band |= LineBounds(tick.mark) | LineBounds(tick.acrossLeftWall) | TextBounds(tick.label);
+    rows.push_back(tick.acrossBackWall.y1());
+    across = &tick.acrossBackWall;
+  };
+  for (const AxisTick& tick : before.ticks)
+    if (Moved(tick, after.ticks)) add(tick);
+  for (const AxisTick& tick : after.ticks)
+    if (Moved(tick, before.ticks)) add(tick);
+  if (!across) return {};
+  QRegion changed(Padded(band));
+  std::sort(rows.begin(), rows.end());
+  const int left = std::min(across->x1(), across->x2()),
+            right = std::max(across->x1(), across->x2());
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i + 1;
+    while (j < rows.size() && rows[j] <= rows[j - 1] + 1) ++j;  // adjacent rows in one rectangle
+    changed |= QRect(QPoint(left, rows[i]), QPoint(right, rows[j - 1]));
+    i = j;
+  }
+  return changed;
 }
 
 }  // namespace
@@ -78,17 +106,7 @@ QRegion TickBounds(const AxisTick& tick) {
 QRegion ChangedRegion(const ChartLayout& before, const ChartLayout& after) {
   const QRect all(QPoint(0, 0), after.size);
   if (!SameFrame(before, after)) return all;
-  QRegion changed;
-  // A new scale moves the grid lines and labels that stand at other values: where they were
-  // and where they are now.
-  for (const AxisTick& tick : before.ticks)
-    if (std::none_of(after.ticks.begin(), after.ticks.end(),
-                     [&](const AxisTick& t) { return SameTick(t, tick); }))
-      changed |= TickBounds(tick);
-  for (const AxisTick& tick : after.ticks)
-    if (std::none_of(before.ticks.begin(), before.ticks.end(),
-                     [&](const AxisTick& t) { return SameTick(t, tick); }))
-      changed |= TickBounds(tick);
+  QRegion changed = TickChange(before, after);
   for (size_t i = 0; i < after.bars.size(); ++i) {
     const BarGeometry& was = before.bars[i];
     const BarGeometry& is = after.bars[i];

@@ -1,6 +1,7 @@
 #include "chartlayout.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,12 +43,36 @@ QString OneLine(const QString& text) {
   return line.replace(u'\n', u' ').replace(u'\r', u' ');
 }
 
+// Shaping is the dearest part of a layout, and a vote changes few of the chart's texts: those of
+// the last layouts are kept shaped, a few hundred for each of the few fonts in use. Never freed:
+// fonts must not outlive the application.
+QStaticText ShapedLine(const QString& line, const QFont& font) {
+  constexpr size_t kFonts = 16;
+  constexpr qsizetype kTextsPerFont = 512;
+  struct Texts {
+    QFont font;
+    QHash<QString, QStaticText> shaped;
+  };
+  static auto* cache = new std::vector<Texts>();
+  auto it =
+      std::find_if(cache->begin(), cache->end(), [&](const Texts& t) { return t.font == font; });
+  if (it == cache->end()) {
+    if (cache->size() >= kFonts) cache->clear();
+    it = cache->insert(cache->end(), Texts{font, {}});
+  }
+  if (const auto found = it->shaped.constFind(line); found != it->shaped.cend()) return *found;
+  if (it->shaped.size() >= kTextsPerFont) it->shaped.clear();
+  QStaticText shaped(line);
+  shaped.setTextFormat(Qt::PlainText);
+  shaped.prepare(QTransform(), font);
+  it->shaped.insert(line, shaped);
+  return shaped;
+}
+
 PlacedText Shaped(const QString& text, const QFont& font) {
   PlacedText placed;
   placed.text = text;
-  placed.shaped.setText(OneLine(text));
-  placed.shaped.setTextFormat(Qt::PlainText);
-  placed.shaped.prepare(QTransform(), font);
+  placed.shaped = ShapedLine(OneLine(text), font);
   placed.width = int(std::ceil(placed.shaped.size().width()));
   return placed;
 }

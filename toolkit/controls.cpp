@@ -133,6 +133,26 @@ void TEdit::SetColor(const QColor& color) {
 
 // ---- TSpeedButton
 
+namespace {
+
+// qDrawShadePanel's frame of one pixel, as four fills: Qt strokes its lines pixel by pixel, which
+// on a wide button costs more than the rest of its paint.
+void ShadeFrame(QPainter& painter, const QRect& r, const QPalette& palette, bool sunken) {
+  if (r.width() < 2 || r.height() < 2) {  // where its lines overlap
+    qDrawShadePanel(&painter, r, palette, sunken, 1, nullptr);
+    return;
+  }
+  const QColor& upper = sunken ? palette.dark().color() : palette.light().color();
+  const QColor& lower = sunken ? palette.light().color() : palette.dark().color();
+  const int left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
+  painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, top)), upper);
+  painter.fillRect(QRect(QPoint(left, top), QPoint(left, bottom - 1)), upper);
+  painter.fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), lower);
+  painter.fillRect(QRect(QPoint(right, top), QPoint(right, bottom - 1)), lower);
+}
+
+}  // namespace
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
@@ -237,7 +257,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
   } else if (down || hover_) {
     // A flat button only outlines itself, raised under the pointer and sunken when pressed: what
     // lies beneath it (a coloured panel) keeps showing through in every state.
-    qDrawShadePanel(&painter, rect(), palette(), down, 1, nullptr);
+    ShadeFrame(painter, rect(), palette(), down);
   }
   painter.setClipRect(rect());
   const int shift = down ? 1 : 0;
