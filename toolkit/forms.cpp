@@ -233,8 +233,10 @@ class ScreenKeeper : public QObject {
 }  // namespace
 
 void KeepInsideScreen(QWidget* window) {
-  if (window && !window->findChild<ScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-    new ScreenKeeper(window);
+  static const char* const kept = "toolkitKeptInsideScreen";
+  if (!window || window->property(kept).toBool()) return;
+  window->setProperty(kept, true);
+  new ScreenKeeper(window);
 }
 
 void TForm::BeforeShowing() {

@@ -1,5 +1,6 @@
 // The window layer: start-up order, suppressed events while a definition is filled, the handler
 // guard and its error box, modal showing, closing, alignment, and the controls' own behaviour.
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -381,6 +382,22 @@ class TestForms : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(First));
     QVERIFY(area.contains(First->frameGeometry()));
     QCOMPARE(First->size(), QSize(300, 200));
+  }
+
+  void qtsOwnWindowsAreKeptInsideToo() {
+    // A window of Qt's own (a dialog with its children already made), kept inside once however
+    // often it is asked for.
+    QWidget window;
+    new QLabel("a child", &window);
+    KeepInsideScreen(&window);
+    KeepInsideScreen(&window);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(300, 200);
+    window.move(area.right() - 50, area.bottom() - 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(area.contains(window.frameGeometry()));
+    QCOMPARE(window.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
   }
 
   void aFullScreenWindowIsLeftAlone() {
