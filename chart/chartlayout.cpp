@@ -44,28 +44,37 @@ QString OneLine(const QString& text) {
 }
 
 // Shaping is the dearest part of a layout, and a vote changes few of the chart's texts: those of
-// the last layouts are kept shaped, a few hundred for each of the few fonts in use. Never freed:
-// fonts must not outlive the application.
+// the last layouts are kept shaped, for each of the few fonts in use. Two generations, so that
+// a full cache drops only what the recent layouts did not ask for, and memory stays flat over a
+// long count. Never freed: fonts must not outlive the application.
 QStaticText ShapedLine(const QString& line, const QFont& font) {
   constexpr size_t kFonts = 16;
-  constexpr qsizetype kTextsPerFont = 512;
+  constexpr qsizetype kTextsPerGeneration = 48;
   struct Texts {
     QFont font;
-    QHash<QString, QStaticText> shaped;
+    QHash<QString, QStaticText> recent, older;
   };
   static auto* cache = new std::vector<Texts>();
   auto it =
       std::find_if(cache->begin(), cache->end(), [&](const Texts& t) { return t.font == font; });
   if (it == cache->end()) {
     if (cache->size() >= kFonts) cache->clear();
-    it = cache->insert(cache->end(), Texts{font, {}});
+    it = cache->insert(cache->end(), Texts{font, {}, {}});
   }
-  if (const auto found = it->shaped.constFind(line); found != it->shaped.cend()) return *found;
-  if (it->shaped.size() >= kTextsPerFont) it->shaped.clear();
-  QStaticText shaped(line);
-  shaped.setTextFormat(Qt::PlainText);
-  shaped.prepare(QTransform(), font);
-  it->shaped.insert(line, shaped);
+  if (const auto found = it->recent.constFind(line); found != it->recent.cend()) return *found;
+  if (it->recent.size() >= kTextsPerGeneration) {
+    it->older = std::move(it->recent);
+    it->recent = {};
+  }
+  QStaticText shaped;
+  if (const auto found = it->older.constFind(line); found != it->older.cend()) {
+    shaped = *found;
+  } else {
+    shaped = QStaticText(line);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+  }
+  it->recent.insert(line, shaped);
   return shaped;
 }
 
