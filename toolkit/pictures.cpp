@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -350,9 +351,10 @@ void ScaleDown(const std::int16_t* const* low, const std::int16_t* const* high,
 // four pixels at a time, where the processor has AVX2; the arithmetic, and so every pixel, is
 // the same. The rest of a row is left to the SSE2 steps.
 #define VM_SCALE_AVX2 1
+std::atomic<bool> avx2Allowed{true};
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && avx2Allowed.load(std::memory_order_relaxed);
 }
 
 #define VM_AVX2 __attribute__((target("avx2"))) inline
@@ -436,6 +438,14 @@ struct AcrossRow {
   std::vector<std::int16_t> low, high;
 };
 }  // namespace
+
+void AllowAvx2Scaling(bool allowed) {
+#if VM_SCALE_AVX2
+  avx2Allowed.store(allowed, std::memory_order_relaxed);
+#else
+  (void)allowed;
+#endif
+}
 
 bool PictureScaler::Draw(const QRect& area, QImage& into) const {
   if (!plan_ || !QRect(QPoint(), size_).contains(area) || area.isEmpty() ||

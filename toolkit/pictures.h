@@ -42,6 +42,10 @@ QImage OpaquePicture(const QImage& picture);
 // The result is opaque 32-bit RGB; a null image when `size` is empty or memory is short.
 QImage ScalePicture(const QImage& picture, QSize size);
 
+// Whether the scaler may take its AVX2 steps where the processor has them (it may, unless told
+// otherwise): the SSE2 steps give the same pixels, and a test compares the two.
+void AllowAvx2Scaling(bool allowed);
+
 // One picture scaled to one size, as ScalePicture scales it (the same pixels), a rectangle at a
 // time: for drawing a large stretched picture in parts without ever holding it whole. Copies
 // share the picture and the weights.

@@ -187,6 +187,21 @@ class TestExtCtrls : public QObject {
     QCOMPARE(ScalePicture(flat, QSize(1, 3)).pixel(0, 1), qRgb(200, 100, 50));
   }
 
+  // The AVX2 steps, where this processor has them, and the SSE2 steps give the same pixels:
+  // whichever a user's processor takes, the picture is the one the frames were recorded with.
+  void scalerStepsAgree_data() { scaledPartsMakeUpTheWhole_data(); }
+  void scalerStepsAgree() {
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    const QImage picture = Gradient(from, QImage::Format_RGB32);
+    const QImage fastest = ScalePicture(picture, to);
+    AllowAvx2Scaling(false);
+    const QImage sse2 = ScalePicture(picture, to);
+    AllowAvx2Scaling(true);
+    QVERIFY(!fastest.isNull());
+    QCOMPARE(fastest, sse2);
+  }
+
   // A background drawn without a stretched copy looks the same as one drawn from its copy, also
   // where only a part of it is repainted.
   void backgroundWithoutCopyLooksTheSame() {
