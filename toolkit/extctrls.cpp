@@ -11,6 +11,7 @@
 
 #include "forms.h"
 #include "pictures.h"
+#include "startup.h"
 
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }

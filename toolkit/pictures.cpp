@@ -1,6 +1,5 @@
 #include "pictures.h"
 
-#include <sys/resource.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -65,11 +64,6 @@ QImage LoadPictureOrBlank(const QString& path, TPictureKind kind) {
 QIcon ProgramIcon(const QString& path) {
   const QImage image = LoadPictureOrBlank(path, TPictureKind::Png);
   return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-}
-
-bool ThreadsAffordable() {
-  rlimit limit{};
-  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
 }
 
 QImage OpaquePicture(const QImage& picture) {

@@ -27,11 +27,6 @@ QImage LoadPictureOrBlank(const QString& path, TPictureKind kind);
 // the SVG library behind one) before the first frame.
 QIcon ProgramIcon(const QString& path);
 
-// Whether a piece of work may go to a thread of its own. Not under a limit on address space: a
-// thread's stack and the allocator's arena for it reserve tens of megabytes, which the windows'
-// buffers may need.
-bool ThreadsAffordable();
-
 // `picture` as 32-bit RGB (alpha dropped) without going through Qt's conversion thread pool: a
 // conversion made in strips too small for Qt to share out. A null image when memory is short.
 QImage OpaquePicture(const QImage& picture);

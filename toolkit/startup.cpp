@@ -40,11 +40,13 @@ void MoveToEndOfEnvironment(const char* name) {
 }
 }  // namespace
 
+bool ThreadsAffordable() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
+}
+
 FontconfigLoader::FontconfigLoader() {
-  // Under a limit on address space the thread's stack and its own malloc arena (64 MiB reserved)
-  // would take room that the program needs for its windows.
-  rlimit space{};
-  if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur != RLIM_INFINITY) return;
+  if (!ThreadsAffordable()) return;
   // The locale that the application object sets, set first: fontconfig reads numbers in it, and
   // it must not change under the loader. Qt would switch a locale that is not UTF-8 to one that
   // is; there fontconfig is left to the font database.

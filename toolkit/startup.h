@@ -8,6 +8,11 @@
 // `program`, when the X display that Qt would open cannot be opened; Qt would abort there.
 bool PrepareStart(const char* program);
 
+// Whether a piece of work may go to a thread of its own. Not under a limit on address space: a
+// thread's stack and the allocator's arena for it reserve tens of megabytes, which the windows'
+// buffers may need.
+bool ThreadsAffordable();
+
 // Loads fontconfig's configuration and font list on a thread of its own while Qt connects to the
 // display: the larger part of what a window's first text costs, otherwise paid on the way to the
 // first frame. Made after PrepareStart and before the QApplication, ended before the first font is
