@@ -97,6 +97,17 @@ e2e_wait_role() {  # ROLE
   echo "no window of role $1" >&2; cat "$E2E_TMP/program.log" >&2; return 1
 }
 
+# Activates the window and waits (up to 5 s) until it is the active one: a key the window
+# manager or the program takes goes to the active window, which may still be one it owns.
+e2e_activate() {  # WINDOW
+  local _
+  for _ in $(seq 20); do
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.25
+  done
+}
+
 e2e_screenshot() {  # FILE.png
   import -window root "$1"
 }

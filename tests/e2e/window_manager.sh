@@ -31,13 +31,7 @@ above() {  # UPPER LOWER: true when UPPER lies above LOWER in the stack
   [ "$at_upper" -gt "$at_lower" ] && [ "$at_lower" -ge 0 ]
 }
 alt_f4() {  # WINDOW: the window manager's close, from its own key binding
-  # The key closes the active window: wait until that is WINDOW, not a window it owns.
-  local _
-  for _ in $(seq 20); do
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break
-    sleep 0.25
-  done
+  e2e_activate "$1"
   sleep 0.3
   xdotool key alt+F4
 }

@@ -51,12 +51,7 @@ as_inside_as_it_can_be() {  # WINDOW
     && axis_fits "$TOP" "$BOTTOM" $screen_height && [ "$TITLE_BOTTOM" -le $screen_height ]
 }
 key_to() {  # WINDOW KEY: the key pressed once WINDOW is the active one
-  local _
-  for _ in $(seq 20); do
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break
-    sleep 0.25
-  done
+  e2e_activate "$1"
   xdotool key "$2"
 }
 describe() { frame_of "$1" && echo "$LEFT,$TOP to $RIGHT,$BOTTOM"; }
