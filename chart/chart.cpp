@@ -119,8 +119,6 @@ void TChart::SetTopAxisLabelsFont(const QFont& font, TColor color) {
 }
 void TChart::SetAnimatedZoom(bool animated) { animatedZoom_ = animated; }
 
-TChart::Layout TChart::ComputeLayout() const { return CurrentLayout(); }
-
 const TChart::Layout& TChart::CurrentLayout() const {
   // The size is part of the key: a hidden widget gets its resize events only when shown.
   if (!layout_ || layout_->size != size())

@@ -57,8 +57,10 @@ class TChart : public QWidget {
                      Qt::KeyboardModifiers shift, int x, int y)>
       OnClickSeries;
 
-  // The layout that paints and hit-tests use, as a copy.
-  Layout ComputeLayout() const;
+  // The layout that paints and hit-tests use: laid out when first asked for after a change and
+  // kept until the next change (of the series, the look, the zoom or the size), which the
+  // reference does not outlive.
+  const Layout& CurrentLayout() const;
   // 0-based point index of the bar under `p`, or -1.
   int BarAt(const QPoint& p) const;
 
@@ -90,8 +92,6 @@ class TChart : public QWidget {
   void Attach(TBarSeries* series);
   void Detach(TBarSeries* series);
   void SetLook(const std::function<void(ChartLook&)>& change);
-  // Laid out once for all paints and presses until something it depends on changes.
-  const Layout& CurrentLayout() const;
   // Changes come in bursts (a rebuild replaces the series and adds every point): the repaint
   // they need is worked out once, after the burst, against what the screen shows.
   void Invalidate();

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "chart.h"
-#include "handler.h"
+#include "handlererrors.h"
 
 namespace {
 

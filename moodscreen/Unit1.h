@@ -3,8 +3,8 @@
 // and the picture button that hands them, capped at 40, to the result scene and shows it. It keeps
 // no copy of the counts and lays out nothing of the scene.
 #include "controls.h"
-#include "extctrls.h"
 #include "forms.h"
+#include "paintedcontrols.h"
 
 class TForm1 : public TForm {
   Q_OBJECT

@@ -2,15 +2,15 @@
 // The result scene: three bands with a bar each, as wide as the band's share of the three counts,
 // bevel strips, scattered markers and the X button that ends the program. It does not read the
 // counts from anywhere: the entry screen writes them and shows the window.
-#include "array1.h"
 #include "controls.h"
-#include "extctrls.h"
 #include "forms.h"
+#include "onebasedarray.h"
+#include "paintedcontrols.h"
 #include "scatter.h"
 #include "scenemath.h"
 
 // Markers of one band, entries 1 ... 40, empty (null) past the band's count.
-using TMarks = Array1<TImage*, kMaxMarks>;
+using TMarks = OneBasedArray<TImage*, kMaxMarks>;
 
 class TForm2 : public TForm {
   Q_OBJECT

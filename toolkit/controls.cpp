@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "forms.h"
-#include "handler.h"
+#include "handlererrors.h"
 #include "pictures.h"
 
 void SetBounds(QWidget* control, int left, int top, int width, int height) {

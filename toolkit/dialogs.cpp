@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "forms.h"
-#include "handler.h"
+#include "handlererrors.h"
 
 namespace {
 // Qt's colour picker cannot be laid out below its own size: its fields divide by their width and

@@ -14,7 +14,7 @@
 
 #include "accessible.h"
 #include "graphics.h"
-#include "handler.h"
+#include "handlererrors.h"
 
 TApplication Application;
 

@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "handler.h"
+#include "handlererrors.h"
 #include "jpeg.h"
 
 #if defined(__SSE2__)

@@ -17,7 +17,7 @@
 
 #include "accessible.h"
 #include "graphics.h"
-#include "handler.h"
+#include "handlererrors.h"
 
 namespace {
 

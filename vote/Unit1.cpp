@@ -11,7 +11,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "dialogs.h"
-#include "handler.h"
+#include "handlererrors.h"
 #include "sysutils.h"
 
 TForm1* Form1 = nullptr;

@@ -7,10 +7,10 @@
 #include <deque>
 
 #include "answertable.h"
-#include "array1.h"
 #include "chart.h"
 #include "controls.h"
 #include "forms.h"
+#include "onebasedarray.h"
 
 struct ButtType {
   int Votes = 0;
@@ -30,8 +30,8 @@ class TForm1 : public TForm {
   TPanel* Panel1;
   TSpeedButton* SpeedButton1;
 
-  Array1<ButtType, kMaxAnswers> Answers;
-  Array1<TSpeedButton*, kMaxAnswers> AnswerButtons;
+  OneBasedArray<ButtType, kMaxAnswers> Answers;
+  OneBasedArray<TSpeedButton*, kMaxAnswers> AnswerButtons;
 
   void CreateAnswerButtons();
   void StyleAnswerButton(TSpeedButton* button, int n);

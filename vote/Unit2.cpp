@@ -7,7 +7,7 @@
 
 #include "Unit1.h"
 #include "colorname.h"
-#include "handler.h"
+#include "handlererrors.h"
 #include "sysutils.h"
 
 TForm2* Form2 = nullptr;

@@ -58,7 +58,7 @@ class TestChart : public QObject {
     chart.resize(600, 400);
     TBarSeries* series = Rebuild(chart, {value}, {label});
     QCOMPARE(series->MarkText(0), expected);
-    QCOMPARE(chart.ComputeLayout().bars.at(0).markText.text, expected);
+    QCOMPARE(chart.CurrentLayout().bars.at(0).markText.text, expected);
   }
 
   void rebuildKeepsOnlyTheNewSeries() {
@@ -116,7 +116,7 @@ class TestChart : public QObject {
     TChart chart(nullptr);
     chart.resize(800, 400);
     TBarSeries* series = Rebuild(chart, {5, 1, 3});
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     QCOMPARE(layout.bars.size(), size_t(3));
     for (int i = 0; i < 3; ++i) {
       QCOMPARE(layout.bars[i].index, i);
@@ -146,7 +146,7 @@ class TestChart : public QObject {
     auto* series = Rebuild(chart, {});
     series->Add(10, "x", color);
     const QImage image = chart.grab().toImage();
-    const QPoint centre = chart.ComputeLayout().bars.at(0).front.center();
+    const QPoint centre = chart.CurrentLayout().bars.at(0).front.center();
     QCOMPARE(image.pixelColor(centre), expected);
   }
 
@@ -154,7 +154,7 @@ class TestChart : public QObject {
     TChart chart(nullptr);
     chart.resize(900, 600);
     Rebuild(chart, {12, 1234567, 0}, {"Nyet", "Da", ""});
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     QCOMPARE(layout.legendRows.size(), size_t(3));
     const QStringList values = {"12", Grouped("1,234,567"), "0"};
     const QStringList labels = {"Nyet", "Da", ""};
@@ -191,7 +191,7 @@ class TestChart : public QObject {
     }
     Rebuild(chart, values, labels);
     chart.SetLegendFontSize(fontSize);
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     const size_t rows = layout.legendRows.size();
     // Rows are left out only for want of room: less than two rows' height is left unused.
     const int rowHeight =
@@ -210,11 +210,11 @@ class TestChart : public QObject {
     chart.resize(800, 400);
     Rebuild(chart, {1, 2});
     QVERIFY(chart.LegendVisible());  // shown until hidden
-    const TChart::Layout shown = chart.ComputeLayout();
+    const TChart::Layout shown = chart.CurrentLayout();
     chart.SetLegendVisible(false);
     Rebuild(chart, {1, 2, 3});
     QVERIFY(!chart.LegendVisible());
-    const TChart::Layout hidden = chart.ComputeLayout();
+    const TChart::Layout hidden = chart.CurrentLayout();
     QVERIFY(hidden.legend.isEmpty());
     QVERIFY(hidden.legendRows.empty());
     QVERIFY(hidden.plot.width() > shown.plot.width() + shown.legend.width());
@@ -239,7 +239,7 @@ class TestChart : public QObject {
     chart.SetLegendFontSize(typed);
     QCOMPARE(series->MarksFontSize(), typed);
     QCOMPARE(chart.LegendFontSize(), typed);
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     QCOMPARE(layout.markFonts.at(0).pointSize(), drawn);
     QCOMPARE(layout.legendFont.pointSize(), drawn);
     QVERIFY(!chart.grab().isNull());
@@ -258,7 +258,7 @@ class TestChart : public QObject {
     TChart chart(nullptr);
     chart.resize(800, 400);
     TBarSeries* series = Rebuild(chart, {1, 2});
-    const TChart::Layout before = chart.ComputeLayout();
+    const TChart::Layout before = chart.CurrentLayout();
     if (change == "add a point") series->Add(3, "c", clRed);
     if (change == "marks font size") series->SetMarksFontSize(30);
     if (change == "hide marks") series->SetMarksVisible(false);
@@ -270,7 +270,7 @@ class TestChart : public QObject {
     if (change == "resize") chart.resize(500, 300);
     if (change == "detach series") series->SetParentChart(nullptr);
     if (change == "zoom") chart.ZoomRect(before.plot.adjusted(0, 0, -before.plot.width() / 2, 0));
-    const TChart::Layout after = chart.ComputeLayout();
+    const TChart::Layout after = chart.CurrentLayout();
     const bool same = after.size == before.size && after.plot == before.plot &&
                       after.depth == before.depth && after.walls == before.walls &&
                       after.bars.size() == before.bars.size() && after.legend == before.legend &&

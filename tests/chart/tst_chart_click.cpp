@@ -84,7 +84,7 @@ class TestChartClick : public QObject {
     TBarSeries* series = Rebuild(chart, {4, 9, 2, 6});
     Click click;
     Record(chart, click);
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     for (int i = 0; i < 4; ++i) {
       const BarGeometry& bar = layout.bars[i];
       const QPoint p = face == "front" ? bar.front.center()
@@ -128,7 +128,7 @@ class TestChartClick : public QObject {
     Rebuild(chart, values);
     Click click;
     Record(chart, click);
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     QVERIFY(layout.zeroY);
     const QPoint p(layout.bars[0].front.center().x(), *layout.zeroY - offset);
     QTest::mousePress(&chart, Qt::LeftButton, {}, p);
@@ -146,7 +146,7 @@ class TestChartClick : public QObject {
     Rebuild(chart, {3, 8});
     Click click;
     Record(chart, click);
-    const QRect front = chart.ComputeLayout().bars[1].front;
+    const QRect front = chart.CurrentLayout().bars[1].front;
     const QPoint start = front.topLeft() + QPoint(2, 2), end = start + QPoint(120, 120);
     QTest::mousePress(&chart, Qt::LeftButton, {}, start);
     Move(chart, end, Qt::LeftButton);
@@ -182,7 +182,7 @@ class TestChartClick : public QObject {
       if (action == "reassign") sender->OnClickSeries = nullptr;
       if (action == "throw") throw std::runtime_error("handler failed");
     };
-    const QPoint p = chart.ComputeLayout().bars[1].front.center();
+    const QPoint p = chart.CurrentLayout().bars[1].front.center();
     QTest::mousePress(&chart, Qt::LeftButton, {}, p);
     Move(chart, p + QPoint(60, 60), Qt::LeftButton);
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, p + QPoint(60, 60));
@@ -223,7 +223,7 @@ class TestChartClick : public QObject {
       dialog.exec();
       Rebuild(*sender, {4, 8, 1});
     };
-    const QPoint p = chart.ComputeLayout().bars[1].front.center();
+    const QPoint p = chart.CurrentLayout().bars[1].front.center();
     QTest::mousePress(&chart, Qt::LeftButton, {}, p);
     QVERIFY(dialogRan);
     const QPoint far = p + QPoint(150, 100);
@@ -243,7 +243,7 @@ class TestChartClick : public QObject {
     Rebuild(chart, {3, 8});
     Click click;
     Record(chart, click);
-    const QPoint p = chart.ComputeLayout().bars[0].front.center();
+    const QPoint p = chart.CurrentLayout().bars[0].front.center();
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, p);
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, p);
     QCOMPARE(click.count, 1);

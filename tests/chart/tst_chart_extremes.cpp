@@ -32,7 +32,7 @@ void SetTallyLook(TChart& chart) {
 // Paints, presses every bar and checks that each drawn bar stays in the plot box.
 void Exercise(TChart& chart) {
   QCOMPARE(chart.grab().isNull(), chart.size().isEmpty());  // Qt paints no empty widget
-  const TChart::Layout layout = chart.ComputeLayout();
+  const TChart::Layout layout = chart.CurrentLayout();
   QVERIFY(layout.ticks.size() <= 200);
   const QRect box = layout.Box().boundingRect();
   for (const BarGeometry& bar : layout.bars) {
@@ -74,8 +74,8 @@ class TestChartExtremes : public QObject {
     chart.resize(700, 400);
     Fill(chart, values);
     Exercise(chart);
-    QCOMPARE(chart.ComputeLayout().bars.size(), size_t(values.size()));
-    QCOMPARE(chart.ComputeLayout().legendRows.size(), size_t(values.size()));
+    QCOMPARE(chart.CurrentLayout().bars.size(), size_t(values.size()));
+    QCOMPARE(chart.CurrentLayout().legendRows.size(), size_t(values.size()));
   }
 
   void zoomAtTheLimits_data() {
@@ -91,7 +91,7 @@ class TestChartExtremes : public QObject {
     Fill(chart, values);
     // Zoom ever deeper into the plot's top-left corner, until the chart refuses to go on.
     for (int i = 0; i < 60; ++i) {
-      const QRect plot = chart.ComputeLayout().plot;
+      const QRect plot = chart.CurrentLayout().plot;
       chart.ZoomRect(QRect(plot.topLeft(), QSize(plot.width() / 8, plot.height() / 8)));
       Exercise(chart);
     }
@@ -167,7 +167,7 @@ class TestChartExtremes : public QObject {
     TBarSeries* series = Fill(chart, QList<double>(10, value), label);
     series->SetMarksFontSize(fontSize);
     Exercise(chart);
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     for (const BarGeometry& bar : layout.bars) {
       if (bar.mark.isEmpty()) continue;
       QVERIFY(bar.markFont.pointSize() >= 8);
@@ -182,7 +182,7 @@ class TestChartExtremes : public QObject {
     Fill(chart, {1, 2}, QString(20000, u'W'));
     chart.SetLegendFontSize(2147483647);
     Exercise(chart);
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     QVERIFY(layout.legend.width() <= 400);
   }
 };

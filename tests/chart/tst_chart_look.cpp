@@ -62,7 +62,7 @@ class TestChartLook : public QObject {
       series->Add(values[i], QString::fromUtf8("Ответ %1: %2").arg(i + 1).arg(values[i]),
                   colors[i % 10]);
 
-    const TChart::Layout layout = chart.ComputeLayout();
+    const TChart::Layout layout = chart.CurrentLayout();
     const QRect widget(QPoint(0, 0), size);
     QVERIFY(!layout.plot.isEmpty());
     QVERIFY(widget.contains(layout.Box().boundingRect()));
@@ -96,7 +96,7 @@ class TestChartLook : public QObject {
     chart.SetLegendFontSize(14);
     for (int i = 0; i < 5; ++i)
       series->Add(4 + 7 * i % 11, QString::fromUtf8("Ответ %1").arg(i + 1), 0x2050E0 + 0x3000 * i);
-    const TChart::Layout before = chart.ComputeLayout();
+    const TChart::Layout before = chart.CurrentLayout();
     const QPoint from = before.plot.topLeft() + QPoint(3, 3);
     const QPoint to = before.plot.center() + QPoint(60, 40);
     QTest::mousePress(&chart, Qt::LeftButton, {}, from);
@@ -106,7 +106,7 @@ class TestChartLook : public QObject {
     Snapshot(chart, "dragging");
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
     QVERIFY(chart.IsZoomed());
-    const TChart::Layout after = chart.ComputeLayout();
+    const TChart::Layout after = chart.CurrentLayout();
     const QRect box = after.Box().boundingRect();
     for (const BarGeometry& bar : after.bars) {
       QVERIFY(bar.front.isEmpty() || after.plot.contains(bar.front));

@@ -41,7 +41,7 @@ std::pair<QPoint, QPoint> ZoomDrag(const TChart::Layout& layout) {
 
 // The point of the plot nearest `target` that no bar covers.
 QPoint EmptyPointNear(const TChart& chart, QPoint target) {
-  const QRect plot = chart.ComputeLayout().plot;
+  const QRect plot = chart.CurrentLayout().plot;
   QPoint best = plot.topLeft();
   int bestDistance = INT_MAX;
   for (int y = plot.top() + 2; y < plot.bottom() - 1; y += 4) {
@@ -67,7 +67,7 @@ class TestChartZoom : public QObject {
     TChart chart(nullptr);
     chart.resize(800, 500);
     Fill(chart, {10, 40, 25, 5});
-    const TChart::Layout before = chart.ComputeLayout();
+    const TChart::Layout before = chart.CurrentLayout();
     const auto [from, to] = ZoomDrag(before);
     QCOMPARE(chart.BarAt(from), -1);
 
@@ -80,7 +80,7 @@ class TestChartZoom : public QObject {
     QVERIFY(chart.IsZoomed());
 
     // The dragged rectangle now fills the plot.
-    const TChart::Layout after = chart.ComputeLayout();
+    const TChart::Layout after = chart.CurrentLayout();
     QCOMPARE(after.view.x0, before.xMap.ToValue(from.x()));
     QCOMPARE(after.view.v1, before.yMap.ToValue(from.y()));
     QCOMPARE(after.view.x1, before.xMap.ToValue(to.x() + 1));
@@ -109,12 +109,12 @@ class TestChartZoom : public QObject {
     TChart chart(nullptr);
     chart.resize(800, 500);
     Fill(chart, {10, 40, 25, 5});
-    const TChart::Layout before = chart.ComputeLayout();
+    const TChart::Layout before = chart.CurrentLayout();
     const auto [from, to] = ZoomDrag(before);
     Drag(chart, from, to);
     QVERIFY(chart.IsZoomed());
 
-    const QRect plot = chart.ComputeLayout().plot;
+    const QRect plot = chart.CurrentLayout().plot;
     const QPoint empty = EmptyPointNear(chart, plot.bottomRight());
     if (how == "drag back") Drag(chart, empty, empty - QPoint(60, 60));
     if (how == "drag up") Drag(chart, empty, empty - QPoint(0, 60));
@@ -126,14 +126,14 @@ class TestChartZoom : public QObject {
     }
     if (how == "call") chart.UndoZoom();
     QVERIFY(!chart.IsZoomed());
-    QVERIFY(SameBars(chart.ComputeLayout(), before));
+    QVERIFY(SameBars(chart.CurrentLayout(), before));
   }
 
   void shortDragIsNoZoom() {
     TChart chart(nullptr);
     chart.resize(800, 500);
     Fill(chart, {10, 40});
-    const QPoint from = chart.ComputeLayout().plot.topLeft() + QPoint(3, 3);
+    const QPoint from = chart.CurrentLayout().plot.topLeft() + QPoint(3, 3);
     Drag(chart, from, from + QPoint(2, 30));
     QVERIFY(!chart.IsZoomed());
     Drag(chart, from, from + QPoint(30, 2));
@@ -144,7 +144,7 @@ class TestChartZoom : public QObject {
     TChart chart(nullptr);
     chart.resize(800, 500);
     Fill(chart, {10, 40});
-    const auto [from, to] = ZoomDrag(chart.ComputeLayout());
+    const auto [from, to] = ZoomDrag(chart.CurrentLayout());
     QTest::mousePress(&chart, Qt::LeftButton, {}, from);
     Move(chart, to, Qt::LeftButton);
     QTest::keyClick(&chart, Qt::Key_Escape);
@@ -157,13 +157,13 @@ class TestChartZoom : public QObject {
     TChart chart(nullptr);
     chart.resize(800, 500);
     Fill(chart, {10, 40, 25});
-    const auto [from, to] = ZoomDrag(chart.ComputeLayout());
+    const auto [from, to] = ZoomDrag(chart.CurrentLayout());
     Drag(chart, from, to);
-    const ViewWindow view = chart.ComputeLayout().view;
+    const ViewWindow view = chart.CurrentLayout().view;
     Fill(chart, {11, 40, 25});
     chart.resize(600, 300);
     QVERIFY(chart.IsZoomed());
-    QCOMPARE(chart.ComputeLayout().view.v1, view.v1);
+    QCOMPARE(chart.CurrentLayout().view.v1, view.v1);
   }
 
   void animatedZoomEndsWhereTheDragSays() {
@@ -175,21 +175,21 @@ class TestChartZoom : public QObject {
     animated.SetAnimatedZoom(true);
     animated.show();
     QVERIFY(QTest::qWaitForWindowExposed(&animated));
-    const auto [from, to] = ZoomDrag(plain.ComputeLayout());
+    const auto [from, to] = ZoomDrag(plain.CurrentLayout());
     Drag(plain, from, to);
     Drag(animated, from, to);
     QVERIFY(animated.IsZoomed());
     QVERIFY(animated.IsZoomAnimating());
     QTRY_VERIFY(!animated.IsZoomAnimating());
-    QVERIFY(SameBars(animated.ComputeLayout(), plain.ComputeLayout()));
+    QVERIFY(SameBars(animated.CurrentLayout(), plain.CurrentLayout()));
 
-    const TChart::Layout zoomed = animated.ComputeLayout();
+    const TChart::Layout zoomed = animated.CurrentLayout();
     animated.UndoZoom();
     QVERIFY(!animated.IsZoomed());
     QTRY_VERIFY(!animated.IsZoomAnimating());
     plain.UndoZoom();
-    QVERIFY(SameBars(animated.ComputeLayout(), plain.ComputeLayout()));
-    QVERIFY(!SameBars(animated.ComputeLayout(), zoomed));
+    QVERIFY(SameBars(animated.CurrentLayout(), plain.CurrentLayout()));
+    QVERIFY(!SameBars(animated.CurrentLayout(), zoomed));
   }
 };
 

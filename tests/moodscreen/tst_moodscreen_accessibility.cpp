@@ -2,7 +2,7 @@
 #include <QAccessible>
 #include <QtTest>
 
-#include "handler.h"
+#include "handlererrors.h"
 
 #include "Unit1.h"
 #include "Unit2.h"

@@ -9,7 +9,7 @@
 
 #include "controls.h"
 #include "forms.h"
-#include "handler.h"
+#include "handlererrors.h"
 #include "modal.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "graphics.h"
-#include "handler.h"
+#include "handlererrors.h"
 #include "modal.h"
 #include "stringgrid.h"
 #include "sysutils.h"

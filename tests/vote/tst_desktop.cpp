@@ -170,7 +170,7 @@ class TestDesktop : public QObject {
     if (qEnvironmentVariableIsSet("VM_SHOTS"))
       Form1->grab().save(qEnvironmentVariable("VM_SHOTS") +
                          QString("/marks-%1.png").arg(QTest::currentDataTag()));
-    const TChart::Layout layout = Form1->Chart1->ComputeLayout();
+    const TChart::Layout layout = Form1->Chart1->CurrentLayout();
     QCOMPARE(layout.markFonts.at(0).pointSize(), 30);
     const QRect chart(QPoint(0, 0), layout.size);
     const QRect title(layout.titleText.topLeft,

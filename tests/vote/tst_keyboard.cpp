@@ -5,7 +5,7 @@
 
 #include "vote_fixture.h"
 
-#include "handler.h"
+#include "handlererrors.h"
 #include "sysutils.h"
 
 using namespace votetest;
@@ -283,7 +283,7 @@ class TestKeyboard : public QObject {
   void escapeInThePresentationUndoesAZoomFirst() {
     QTest::keyClick(Form1, Qt::Key_F11);
     QTRY_COMPARE(Form1->geometry(), Form1->screen()->geometry());
-    const QRect plot = Form1->Chart1->ComputeLayout().plot;
+    const QRect plot = Form1->Chart1->CurrentLayout().plot;
     QTest::mousePress(Form1->Chart1, Qt::LeftButton, {}, plot.topLeft() + QPoint(5, 5));
     QTest::mouseMove(Form1->Chart1, plot.center());
     QTest::mouseRelease(Form1->Chart1, Qt::LeftButton, {}, plot.center());

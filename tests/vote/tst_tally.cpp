@@ -2,7 +2,7 @@
 // dialog and the close confirmation.
 #include "vote_fixture.h"
 
-#include "handler.h"
+#include "handlererrors.h"
 #include "sysutils.h"
 
 using namespace votetest;

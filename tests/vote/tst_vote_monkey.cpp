@@ -209,7 +209,7 @@ class TestVoteMonkey : public QObject {
         break;
       }
       case 4: {  // a bar itself
-        const auto bars = Form1->Chart1->ComputeLayout().bars;
+        const auto bars = Form1->Chart1->CurrentLayout().bars;
         if (bars.empty()) break;
         const QRect front = bars[size_t(rng.Below(int(bars.size())))].front;
         if (front.isEmpty()) break;

@@ -67,7 +67,7 @@ inline std::function<void(QWidget*)> PickColor(QColor color, QColor* startedFrom
 }
 
 inline QPoint BarCentre(int index) {
-  const TChart::Layout layout = Form1->Chart1->ComputeLayout();
+  const TChart::Layout layout = Form1->Chart1->CurrentLayout();
   return layout.bars.at(static_cast<size_t>(index)).front.center();
 }
 

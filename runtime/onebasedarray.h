@@ -1,11 +1,12 @@
 #pragma once
-// A fixed array indexed from 1 to N. An index outside that range throws instead of touching
-// memory, so a wrong slot number ends the handler that used it and nothing else.
+// A fixed array indexed from 1 to N, as the windows count their answers and marks. An index
+// outside that range throws instead of touching memory, so a wrong slot number ends the handler
+// that used it and nothing else.
 #include <array>
 #include <stdexcept>
 
 template <class T, int N>
-class Array1 {
+class OneBasedArray {
  public:
   T& operator[](int index) { return items_[Check(index)]; }
   const T& operator[](int index) const { return items_[Check(index)]; }

@@ -1,8 +1,8 @@
 #include <QDir>
 #include <QtTest>
 
-#include "extctrls.h"
-#include "handler.h"
+#include "handlererrors.h"
+#include "paintedcontrols.h"
 #include "pictures.h"
 
 namespace {
@@ -41,7 +41,7 @@ struct Scene {
 };
 }  // namespace
 
-class TestExtCtrls : public QObject {
+class TestPaintedControls : public QObject {
   Q_OBJECT
  private slots:
   void stretchedPictureFillsTheControl() {
@@ -272,5 +272,5 @@ class TestExtCtrls : public QObject {
   }
 };
 
-QTEST_MAIN(TestExtCtrls)
-#include "tst_extctrls.moc"
+QTEST_MAIN(TestPaintedControls)
+#include "tst_paintedcontrols.moc"

@@ -1,4 +1,4 @@
-#include "extctrls.h"
+#include "paintedcontrols.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>

@@ -1,6 +1,8 @@
 #pragma once
-// The one way into a handler: an exception that escapes it ends that handler only and shows the
-// error box. Nothing here knows which window or control raised the event.
+// What becomes of an error in an event handler: RunHandler is the one way into a handler, and an
+// exception that escapes it ends that handler only and shows the error box (ShowErrorBox, under
+// the ApplicationTitle); ToolkitError is what the toolkit throws. Nothing here knows which window
+// or control raised the event.
 #include <QString>
 #include <functional>
 

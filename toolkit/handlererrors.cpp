@@ -1,4 +1,4 @@
-#include "handler.h"
+#include "handlererrors.h"
 
 #include <QApplication>
 #include <QFileInfo>

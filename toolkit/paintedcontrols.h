@@ -1,6 +1,9 @@
 #pragma once
 // The picture, shape and bevel controls: windowless-looking children that only paint. They take
 // no focus and handle no input (a click goes on to the window), and they lay out nothing.
+// TImage, TShape and TBevel keep the names the windows' definitions give these controls, so that
+// a window's code reads as it was designed; SetLeft and the like are those definitions' property
+// setters.
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
