@@ -39,8 +39,13 @@ bool TColorDialog::Execute() {
   // run starts from white and nothing of another run or dialog takes part.
   for (int i = 0; i < QColorDialog::customCount(); ++i)
     QColorDialog::setCustomColor(i, customColors_[static_cast<size_t>(i)]);
-  QColorDialog dialog(ToQColor(color_), owner_ ? owner_->window() : nullptr);
+  // Qt's own dialog, never the desktop's chooser: a desktop theme's chooser (GTK's) would be made
+  // by the dialog's constructor, take the colour there, and keep colours in the desktop's settings.
+  // The option set before the colour reaches the dialog, so that the colour lands in Qt's fields.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  QColorDialog dialog(owner_ ? owner_->window() : nullptr);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setCurrentColor(ToQColor(color_));
   dialog.setWindowTitle(QStringLiteral("Цвет"));
   KeepLayoutWhole(dialog);
   KeepInsideScreen(&dialog);
