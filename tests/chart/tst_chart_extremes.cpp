@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "chart.h"
+#include "checked.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class TestChartExtremes : public QObject {
     SetTallyLook(chart);
     chart.resize(700, 400);
     Fill(chart, values);
-    Exercise(chart);
+    CHECKED(Exercise(chart));
     QCOMPARE(chart.CurrentLayout().bars.size(), size_t(values.size()));
     QCOMPARE(chart.CurrentLayout().legendRows.size(), size_t(values.size()));
   }
@@ -93,7 +94,7 @@ class TestChartExtremes : public QObject {
     for (int i = 0; i < 60; ++i) {
       const QRect plot = chart.CurrentLayout().plot;
       chart.ZoomRect(QRect(plot.topLeft(), QSize(plot.width() / 8, plot.height() / 8)));
-      Exercise(chart);
+      CHECKED(Exercise(chart));
     }
     chart.UndoZoom();
     QVERIFY(!chart.IsZoomed());
@@ -115,7 +116,7 @@ class TestChartExtremes : public QObject {
     SetTallyLook(chart);
     chart.resize(size);
     Fill(chart, {0, 5, -3});
-    Exercise(chart);
+    CHECKED(Exercise(chart));
     QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(size.width() / 2, size.height() / 2));
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(size.width(), size.height()));
   }
@@ -140,7 +141,7 @@ class TestChartExtremes : public QObject {
     chart.SetLegendColorWidth(value);
     chart.SetView3D(value, value, value);
     chart.SetBackWallColor(value);
-    Exercise(chart);
+    CHECKED(Exercise(chart));
   }
 
   // Ten marks with no room at their size: those drawn smaller stay at 8 points or more, and the
@@ -166,7 +167,7 @@ class TestChartExtremes : public QObject {
     chart.resize(size);
     TBarSeries* series = Fill(chart, QList<double>(10, value), label);
     series->SetMarksFontSize(fontSize);
-    Exercise(chart);
+    CHECKED(Exercise(chart));
     const TChart::Layout layout = chart.CurrentLayout();
     for (const BarGeometry& bar : layout.bars) {
       if (bar.mark.isEmpty()) continue;
@@ -181,7 +182,7 @@ class TestChartExtremes : public QObject {
     chart.resize(800, 400);
     Fill(chart, {1, 2}, QString(20000, u'W'));
     chart.SetLegendFontSize(2147483647);
-    Exercise(chart);
+    CHECKED(Exercise(chart));
     const TChart::Layout layout = chart.CurrentLayout();
     QVERIFY(layout.legend.width() <= 400);
   }

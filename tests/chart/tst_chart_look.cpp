@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "chart.h"
+#include "checked.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ class TestChartLook : public QObject {
     }
     for (size_t k = 1; k < layout.bars.size(); ++k)
       QVERIFY(layout.bars[k].front.left() > layout.bars[k - 1].front.right());
-    Snapshot(chart, QString::fromLatin1(QTest::currentDataTag())
-                        .replace(QRegularExpression("[^a-z0-9]+"), "-"));
+    CHECKED(Snapshot(chart, QString::fromLatin1(QTest::currentDataTag())
+                                .replace(QRegularExpression("[^a-z0-9]+"), "-")));
   }
 
   // A drag under way shows its rubber band; the zoomed chart keeps every face inside the box.
@@ -103,7 +104,7 @@ class TestChartLook : public QObject {
     QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      {});
     QApplication::sendEvent(&chart, &move);
-    Snapshot(chart, "dragging");
+    CHECKED(Snapshot(chart, "dragging"));
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
     QVERIFY(chart.IsZoomed());
     const TChart::Layout after = chart.CurrentLayout();
@@ -113,7 +114,7 @@ class TestChartLook : public QObject {
       for (const QPolygon& face : {bar.top, bar.side})
         QVERIFY(face.isEmpty() || box.contains(face.boundingRect()));
     }
-    Snapshot(chart, "zoomed");
+    CHECKED(Snapshot(chart, "zoomed"));
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "checked.h"
 #include "modal.h"
 
 namespace moodtest {

@@ -16,7 +16,7 @@ class TestMoodscreenAccessibility : public QObject {
   void cleanup() { StopMoodscreen(); }
 
   void everyControlHasAName() {
-    StartMoodscreen();
+    CHECKED(StartMoodscreen());
     Form1->Edit1->SetText("3");
     QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form2));

@@ -35,7 +35,7 @@ class TestMoodscreenFrames : public QObject {
       state = state * 1103515245u + 12345u;
       return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
     });
-    StartMoodscreen();
+    CHECKED(StartMoodscreen());
   }
   void cleanup() {
     StopMoodscreen();
@@ -49,16 +49,16 @@ class TestMoodscreenFrames : public QObject {
   }
 
   void sceneShowings() {
-    ShowScene(40, 40, 40);
+    CHECKED(ShowScene(40, 40, 40));
     CHECK_FRAME(book_, "scene-40-40-40", Form2);
-    ShowScene(40, 20, 5);
+    CHECKED(ShowScene(40, 20, 5));
     CHECK_FRAME(book_, "scene-40-20-5", Form2);
-    ShowScene(0, 0, 0);
+    CHECKED(ShowScene(0, 0, 0));
     CHECK_FRAME(book_, "scene-empty", Form2);
   }
 
   void sceneResized() {
-    ShowScene(7, 30, 12);
+    CHECKED(ShowScene(7, 30, 12));
     Form2->resize(800, 600);
     CHECK_FRAME(book_, "scene-800", Form2);
   }

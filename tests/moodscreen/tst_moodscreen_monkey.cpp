@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 
+#include "checked.h"
 #include "monkey.h"
 
 #include "Unit1.h"
@@ -218,7 +219,7 @@ class TestMoodscreenMonkey : public QObject {
         QVERIFY2(outcome.ended, where + ": the program did not end");
         QVERIFY2(QApplication::topLevelWidgets().isEmpty(),
                  where + ": a window outlived the program");
-        StartMoodscreen(watch_);
+        CHECKED(StartMoodscreen(watch_));
         ++restarts;
       }
       if (outcome.pressed) CheckPress(where);

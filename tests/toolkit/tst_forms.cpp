@@ -11,6 +11,7 @@
 #include "forms.h"
 #include "handlererrors.h"
 #include "modal.h"
+#include "settle.h"
 
 namespace {
 struct Trace {
@@ -374,7 +375,7 @@ class TestForms : public QObject {
     // The user's own move, partly off the screen, is not undone.
     const QPoint off(area.right() - 100, area.bottom() - 100);
     First->move(off);
-    QTest::qWait(50);
+    QVERIFY(testwait::Settle());  // the move reported back by the platform, and what it set off
     QCOMPARE(First->pos(), off);
     // Shown again, it is brought back.
     First->hide();

@@ -6,6 +6,7 @@
 #include "vote_fixture.h"
 
 #include "handlererrors.h"
+#include "settle.h"
 #include "sysutils.h"
 
 using namespace votetest;
@@ -47,7 +48,7 @@ class TestKeyboard : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    StartVote();
+    CHECKED(StartVote());
     QVERIFY(Activate(Form1));
   }
   void cleanup() { StopVote(); }
@@ -127,7 +128,7 @@ class TestKeyboard : public QObject {
     QVERIFY(Activate(Form1));
     ModalAnswer none([](QWidget* modal) { modal->close(); });
     QTest::keyClick(Form1, Qt::Key_3, Qt::ControlModifier);
-    QTest::qWait(50);
+    QVERIFY(testwait::Settle());  // what the key set off has run; a dialog would have been answered
     QVERIFY(!none.opened);
   }
 
@@ -258,7 +259,7 @@ class TestKeyboard : public QObject {
     // Esc outside the presentation asks nothing and closes nothing.
     ModalAnswer none([](QWidget* modal) { ClickMessageButton(modal, "&No"); });
     QTest::keyClick(Form1, Qt::Key_Escape);
-    QTest::qWait(50);
+    QVERIFY(testwait::Settle());
     QVERIFY(!none.opened);
     QVERIFY(Form1->isVisible());
   }

@@ -48,7 +48,7 @@ class TestSettings : public QObject {
     QCOMPARE(grid->Cell(1, 0), QString());
     QCOMPARE(Form2->windowTitle(), QString("Настройки"));
     QCOMPARE(Form2->size(), QSize(688, 493));
-    ShowSettings();
+    CHECKED(ShowSettings());
     QCOMPARE(grid->Cell(0, 0), QString("Надпись на кнопке"));
     QCOMPARE(grid->Cell(1, 0), QString("Цвет графика"));
     // Colour cells show swatches, not numbers.
@@ -59,7 +59,7 @@ class TestSettings : public QObject {
   }
 
   void plusAndMinusChangeTheAnswers() {
-    ShowSettings();
+    CHECKED(ShowSettings());
     QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);  // a row never used
     QCOMPARE(AnswerCount(), 3);
     QCOMPARE(Form1->AnswerButtons[3]->Caption(), QString());
@@ -110,7 +110,7 @@ class TestSettings : public QObject {
     QFETCH(bool, byKey);
     QFETCH(QColor, chosen);
     QFETCH(QString, expected);
-    ShowSettings();
+    CHECKED(ShowSettings());
     QCOMPARE(Form2->StringGrid1->Col(), 0);
     QCOMPARE(Form2->StringGrid1->Row(), 1);
     Form2->StringGrid1->SetCell(0, 1, "Нет!");  // shows whether the refresh ran
@@ -130,7 +130,7 @@ class TestSettings : public QObject {
   }
 
   void colourDialogStartsFromTheColourChosenLast() {
-    ShowSettings();
+    CHECKED(ShowSettings());
     ModalAnswer first(PickColor(QColor(0, 255, 0)));
     QTest::mouseClick(Form2->SpeedButton3, Qt::LeftButton);  // the question's swatch
     QVERIFY(first.opened);
@@ -152,7 +152,7 @@ class TestSettings : public QObject {
   }
 
   void minusOnTheLastRowMovesIntoTheNewLastColourCell() {
-    ShowSettings();
+    CHECKED(ShowSettings());
     ModalAnswer toLastRow(PickColor(QColor()));
     ClickCell(1, 2);
     QVERIFY(toLastRow.opened);
@@ -168,7 +168,7 @@ class TestSettings : public QObject {
   }
 
   void typingInACaptionCellRenamesAtEveryKeystroke() {
-    ShowSettings();
+    CHECKED(ShowSettings());
     ClickCell(0, 2);  // the current cell is (0, 1); this moves to (0, 2)
     ClickCell(0, 2);  // a click on the current cell opens the editor
     QVERIFY(Form2->StringGrid1->EditorOpen());
@@ -193,7 +193,7 @@ class TestSettings : public QObject {
   void colourCellEditedByHand() {
     QFETCH(QString, text);
     QFETCH(QColor, swatch);
-    ShowSettings();
+    CHECKED(ShowSettings());
     ModalAnswer answer(PickColor(QColor()));
     ClickCell(1, 1);
     QVERIFY(answer.opened);
@@ -222,7 +222,7 @@ class TestSettings : public QObject {
   void questionTextSizeAndColour() {
     QFETCH(QString, size);
     QFETCH(int, points);
-    ShowSettings();
+    CHECKED(ShowSettings());
     QTest::keyClicks(Form2->Edit1, "Kuda?");
     QCOMPARE(Form1->Label1->Caption(), QString("Kuda?"));
     Form2->Edit1->clear();
@@ -262,7 +262,7 @@ class TestSettings : public QObject {
   }
 
   void includeValueAndLegendOptions() {
-    ShowSettings();
+    CHECKED(ShowSettings());
     QTest::mouseClick(Form2->CheckBox1, Qt::LeftButton);
     QVERIFY(!Form2->CheckBox1->Checked());
     QCOMPARE(OnlySeries()->Label(0), QString("Нет"));
@@ -289,12 +289,12 @@ class TestSettings : public QObject {
   }
 
   void closingOnlyHidesTheSettings() {
-    ShowSettings();
+    CHECKED(ShowSettings());
     Form2->Edit1->SetText("остаётся");
     Form2->close();
     QVERIFY(!Form2->isVisible());
     QVERIFY(Form1->isVisible());
-    ShowSettings();
+    CHECKED(ShowSettings());
     QCOMPARE(Form2->Edit1->Text(), QString("остаётся"));
   }
 };

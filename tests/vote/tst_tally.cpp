@@ -3,6 +3,7 @@
 #include "vote_fixture.h"
 
 #include "handlererrors.h"
+#include "settle.h"
 #include "sysutils.h"
 
 using namespace votetest;
@@ -63,8 +64,10 @@ class TestTally : public QObject {
   // repaint would.
   void theScreenMatchesAFullRepaintAfterChanges() {
     auto screenMatches = [] {
-      QTest::qWait(5);
-      QCoreApplication::processEvents();
+      if (!testwait::WaitForPaints(Form1)) {
+        qWarning("the tally window still had paints pending after 5 s");
+        return false;
+      }
       const QImage shown = Form1->screen()
                                ->grabWindow(Form1->winId())
                                .toImage()

@@ -50,8 +50,8 @@ class TestVoteMonkey : public QObject {
       slow.Note(step, ms);
       if (restart) {  // Yes in the close confirmation ended the program: start it again
         QVERIFY2(!Form1->isVisible(), where);
-        StopVote();
-        StartVote();
+        CHECKED(StopVote());
+        CHECKED(StartVote());
         restart = false;
         model_ = Counts();
       }

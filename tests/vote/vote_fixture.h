@@ -13,6 +13,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "checked.h"
 #include "modal.h"
 
 namespace votetest {
