@@ -37,9 +37,7 @@ QImage OpaquePicture(const QImage& picture);
 // The result is opaque 32-bit RGB; a null image when `size` is empty or memory is short.
 QImage ScalePicture(const QImage& picture, QSize size);
 
-// Whether the scaler may take its AVX2 steps where the processor has them (it may, unless told
-// otherwise): the SSE2 steps give the same pixels, and a test compares the two.
-void AllowAvx2Scaling(bool allowed);
+enum class ScalePath : int;  // the scaler's instruction sets, inside it
 
 // One picture scaled to one size, as ScalePicture scales it (the same pixels), a rectangle at a
 // time: for drawing a large stretched picture in parts without ever holding it whole. Copies
@@ -61,6 +59,8 @@ class PictureScaler {
 
  private:
   struct Plan;
+  // Draw through given steps, for the tests that compare them.
+  friend bool DrawScaledPart(const PictureScaler&, const QRect&, QImage&, ScalePath);
   QImage source_;  // opaque 32-bit RGB
   QSize size_;
   std::shared_ptr<const Plan> plan_;

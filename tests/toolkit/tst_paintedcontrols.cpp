@@ -4,6 +4,7 @@
 #include "handlererrors.h"
 #include "paintedcontrols.h"
 #include "pictures.h"
+#include "picturescale_p.h"
 
 namespace {
 // Left half red, right half blue; bottom-left pixel (the key when transparent) red.
@@ -21,6 +22,14 @@ QImage Gradient(QSize size, QImage::Format format) {
     for (int x = 0; x < size.width(); ++x)
       image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), (x ^ y) & 0x3F));
   return image;
+}
+
+// Parts of a picture of `size` of every shape: the whole, a row of odd width, the last column,
+// all but the edges.
+std::vector<QRect> PartsOf(QSize to) {
+  return {QRect(QPoint(), to), QRect(to.width() / 3, to.height() / 4, (to.width() + 1) / 2, 1),
+          QRect(to.width() - 1, 0, 1, to.height()),
+          QRect(1, 1, std::max(1, to.width() - 2), std::max(1, to.height() - 2))};
 }
 
 int ThreadsOfTheProcess() {
@@ -169,11 +178,7 @@ class TestPaintedControls : public QObject {
     QCOMPARE(whole.size(), to);
     const PictureScaler scaler(picture, to);
     QVERIFY(!scaler.IsNull());
-    const QRect parts[] = {QRect(QPoint(), to),
-                           QRect(to.width() / 3, to.height() / 4, (to.width() + 1) / 2, 1),
-                           QRect(to.width() - 1, 0, 1, to.height()),
-                           QRect(1, 1, std::max(1, to.width() - 2), std::max(1, to.height() - 2))};
-    for (const QRect& part : parts) {
+    for (const QRect& part : PartsOf(to)) {
       QImage drawn(part.size(), QImage::Format_RGB32);
       QVERIFY(scaler.Draw(part, drawn));
       QCOMPARE(drawn, whole.copy(part));
@@ -187,19 +192,56 @@ class TestPaintedControls : public QObject {
     QCOMPARE(ScalePicture(flat, QSize(1, 3)).pixel(0, 1), qRgb(200, 100, 50));
   }
 
-  // The AVX2 steps, where this processor has them, and the SSE2 steps give the same pixels:
-  // whichever a user's processor takes, the picture is the one the frames were recorded with.
-  void scalerStepsAgree_data() { scaledPartsMakeUpTheWhole_data(); }
-  void scalerStepsAgree() {
+  // Every instruction set's steps give the reference's pixels, whole and in parts: whichever a
+  // user's processor takes, the picture is the one the frames were recorded with. A set this
+  // build or processor lacks is skipped, not passed.
+  void scalerPathsAgree_data() {
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    const std::pair<const char*, ScalePath> paths[] = {{"SSE2", ScalePath::Sse2},
+                                                       {"AVX2", ScalePath::Avx2}};
+    const std::pair<QSize, QSize> sizes[] = {{{800, 600}, {1920, 1080}}, {{400, 300}, {123, 77}},
+                                             {{300, 20}, {51, 90}},      {{1, 1}, {7, 3}},
+                                             {{2500, 40}, {3, 41}},      {{37, 29}, {38, 30}},
+                                             {{640, 480}, {641, 2}}};
+    for (const auto& [name, path] : paths)
+      for (const auto& [from, to] : sizes)
+        QTest::addRow("%s, %dx%d to %dx%d", name, from.width(), from.height(), to.width(),
+                      to.height())
+            << int(path) << from << to;
+  }
+  void scalerPathsAgree() {
+    QFETCH(int, path);
     QFETCH(QSize, from);
     QFETCH(QSize, to);
+    if (!ScalePathAvailable(ScalePath(path)))
+      QSKIP("this build or processor has no such instruction set");
     const QImage picture = Gradient(from, QImage::Format_RGB32);
-    const QImage fastest = ScalePicture(picture, to);
-    AllowAvx2Scaling(false);
-    const QImage sse2 = ScalePicture(picture, to);
-    AllowAvx2Scaling(true);
-    QVERIFY(!fastest.isNull());
-    QCOMPARE(fastest, sse2);
+    const PictureScaler scaler(picture, to);
+    QVERIFY(!scaler.IsNull());
+    QImage reference(to, QImage::Format_RGB32);
+    QVERIFY(DrawScaledPart(scaler, QRect(QPoint(), to), reference, ScalePath::Scalar));
+    for (const QRect& part : PartsOf(to)) {
+      QImage drawn(part.size(), QImage::Format_RGB32);
+      QVERIFY(DrawScaledPart(scaler, part, drawn, ScalePath(path)));
+      QCOMPARE(drawn, reference.copy(part));
+    }
+  }
+
+  // The scaler takes the fastest path there is, and the reference is always there.
+  void scalerTakesTheFastestPath() {
+    QVERIFY(ScalePathAvailable(ScalePath::Scalar));
+    const ScalePath fastest = FastestScalePath();
+    QVERIFY(ScalePathAvailable(fastest));
+    for (ScalePath path : {ScalePath::Avx2, ScalePath::Sse2})
+      if (ScalePathAvailable(path)) QVERIFY(int(fastest) >= int(path));
+    const QImage picture = Gradient({83, 61}, QImage::Format_RGB32);
+    const PictureScaler scaler(picture, {200, 150});
+    QImage drawn(200, 150, QImage::Format_RGB32), fastestDrawn = drawn;
+    QVERIFY(scaler.Draw(QRect(0, 0, 200, 150), drawn));
+    QVERIFY(DrawScaledPart(scaler, QRect(0, 0, 200, 150), fastestDrawn, fastest));
+    QCOMPARE(drawn, fastestDrawn);
   }
 
   // A background drawn without a stretched copy looks the same as one drawn from its copy, also

@@ -1,0 +1,104 @@
+// The scaler's steps with AVX2 for the common case of growing (one pair of pixels across, two
+// rows down), four pixels at a time; any other shape, and the rest of a row, goes to the SSE2
+// steps. The arithmetic is the reference's (picturescale.cpp), and so every pixel. Compiled for
+// any x86-64 processor, with AVX2 only inside the functions marked for it, which run only where
+// the processor reports AVX2.
+#include "picturescale_p.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+using picturescale::kWeightBits;
+using picturescale::kWeightOne;
+
+#define VM_AVX2 __attribute__((target("avx2")))
+
+namespace {
+// Columns x (low lane) and x + 1 (high lane) summed across: one pair of pixels each.
+VM_AVX2 inline __m256i AcrossPair(const std::int16_t* widened, const int* offset,
+                                  const std::uint32_t* weights, int x) {
+  const __m256i two = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(widened + offset[x]))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(widened + offset[x + 1])), 1);
+  const __m256i paired = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
+  const __m256i weight =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(int(weights[x]))),
+                              _mm_set1_epi32(int(weights[x + 1])), 1);
+  return _mm256_madd_epi16(paired, weight);
+}
+
+VM_AVX2 void Across(const std::int16_t* widened, const int* offset, const std::uint32_t* weights,
+                    int pairs, int even, std::int16_t* low, std::int16_t* high) {
+  const picturescale::Steps& sse2 = *picturescale::Sse2Steps();
+  if (pairs != 1) return sse2.across(widened, offset, weights, pairs, even, low, high);
+  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1);
+  int x = 0;
+  for (; x + 4 <= even; x += 4) {
+    const __m256i first = AcrossPair(widened, offset, weights, x);
+    const __m256i second = AcrossPair(widened, offset, weights, x + 2);
+    // packed lane by lane: x, x + 2 | x + 1, x + 3; the permutation puts them in order
+    const __m256i lows =
+        _mm256_packs_epi32(_mm256_and_si256(first, mask), _mm256_and_si256(second, mask));
+    const __m256i highs = _mm256_packs_epi32(_mm256_srli_epi32(first, kWeightBits),
+                                             _mm256_srli_epi32(second, kWeightBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(low + 4 * x),
+                        _mm256_permute4x64_epi64(lows, _MM_SHUFFLE(3, 1, 2, 0)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(high + 4 * x),
+                        _mm256_permute4x64_epi64(highs, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  if (x < even)
+    sse2.across(widened, offset + x, weights + x, 1, even - x, low + 4 * x, high + 4 * x);
+}
+
+VM_AVX2 inline __m256i Round(__m256i high, __m256i low) {
+  const __m256i halves = _mm256_set1_epi32(1 << (2 * kWeightBits - 1));
+  return _mm256_srli_epi32(_mm256_add_epi32(high, _mm256_srli_epi32(_mm256_add_epi32(low, halves),
+                                                                    kWeightBits)),
+                           kWeightBits);
+}
+
+VM_AVX2 void Down(const std::int16_t* const* low, const std::int16_t* const* high,
+                  const std::uint32_t* weights, int count, int width, QRgb* out) {
+  const picturescale::Steps& sse2 = *picturescale::Sse2Steps();
+  if (count != 2) return sse2.down(low, high, weights, count, width, out);
+  const __m256i weight = _mm256_set1_epi32(int(weights[0]));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m256i la = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low[0] + 4 * x));
+    const __m256i lb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low[1] + 4 * x));
+    const __m256i ha = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high[0] + 4 * x));
+    const __m256i hb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high[1] + 4 * x));
+    // lane by lane: pixels x, x + 2 (low halves) and x + 1, x + 3 (high halves)
+    const __m256i low0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(la, lb), weight);
+    const __m256i low1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(la, lb), weight);
+    const __m256i high0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(ha, hb), weight);
+    const __m256i high1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(ha, hb), weight);
+    const __m256i words = _mm256_packs_epi32(Round(high0, low0), Round(high1, low1));
+    const __m256i bytes =
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm256_castsi256_si128(bytes), opaque));
+  }
+  if (x < width) {
+    const std::int16_t* lows[2] = {low[0] + 4 * x, low[1] + 4 * x};
+    const std::int16_t* highs[2] = {high[0] + 4 * x, high[1] + 4 * x};
+    sse2.down(lows, highs, weights, 2, width - x, out + x);
+  }
+}
+}  // namespace
+
+#undef VM_AVX2
+
+const picturescale::Steps* picturescale::Avx2Steps() {
+  static const Steps steps = {Sse2Steps()->widen, Across, Down};
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has ? &steps : nullptr;
+}
+
+#else
+
+const picturescale::Steps* picturescale::Avx2Steps() { return nullptr; }
+
+#endif
