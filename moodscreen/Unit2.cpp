@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <optional>
 
 #include "graphics.h"
 #include "pictures.h"
@@ -85,15 +86,18 @@ void TForm2::ArrangeScene() {
   setUpdatesEnabled(false);
   // A marker is a passive picture, but Qt looks for the widget under the pointer at each
   // showing of a child of a shown window, one synchronous question to the display server per
-  // marker. While the window holds the pointer Qt asks nothing; it holds it for the scatter only.
+  // marker. Qt asks nothing while a widget holds the pointer; the holder here is one that has no
+  // system window, so the display server grabs nothing: a program stopped mid-scatter leaves no
+  // other client waiting for the pointer.
   struct PointerHeld {
-    QWidget* window;
-    bool held = window->isVisible() && !QWidget::mouseGrabber();
-    ~PointerHeld() {
-      if (held) window->releaseMouse();
+    std::optional<QWidget> holder;  // never shown, so never given a system window
+    explicit PointerHeld(const QWidget* window) {
+      if (window->isVisible() && !QWidget::mouseGrabber()) holder.emplace().grabMouse();
     }
-  } pointerHeld{this};
-  if (pointerHeld.held) grabMouse();
+    ~PointerHeld() {
+      if (holder) holder->releaseMouse();
+    }
+  } pointerHeld(this);
   // Markers lie above every other control, band after band, each band's in the order placed. A
   // band that grew put its new ones above the later bands': the order is made again.
   bool created = ScatterTopBand(LikedCount);
