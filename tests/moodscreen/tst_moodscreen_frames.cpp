@@ -1,5 +1,5 @@
-// What the reaction display draws, pixel for pixel, against the fingerprints in
-// moodscreen_frames.txt (see frames.h): the entry screen, and the scene at its first and a later
+// What the reaction display draws, pixel for pixel, against the frames recorded in
+// moodscreen_frames/ (see frames.h): the entry screen, and the scene at its first and a later
 // showing with the scatter replaying a fixed sequence.
 #include <QFileInfo>
 #include <QtTest>

@@ -1,5 +1,5 @@
-// What the tally console's windows draw, pixel for pixel, against the fingerprints in
-// vote_frames.txt (see frames.h): fresh, after votes, larger, and the two other windows.
+// What the tally console's windows draw, pixel for pixel, against the frames recorded in
+// vote_frames/ (see frames.h): fresh, after votes, larger, and the two other windows.
 #include <QFileInfo>
 
 #include "frames.h"
