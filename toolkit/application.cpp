@@ -1,0 +1,60 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include "appearance.h"
+#include "bufferguard.h"
+#include "handlererrors.h"
+
+TApplication Application;
+
+void KeepSettingsAway() {
+  // These programs store nothing: send Qt's own settings (the colour dialog's custom colours
+  // among them) to a folder that can never exist, so nothing is read or written.
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
+}
+
+void TApplication::Initialize() {
+  KeepSettingsAway();
+  KeepDesignedFace();
+  SpeakRussianInQtDialogs();
+  MapDesignedFonts();
+  QApplication::setQuitOnLastWindowClosed(false);
+  GuardWindowBuffers();
+}
+
+void TApplication::Created(TForm* form) {
+  if (!mainForm_) {
+    mainForm_ = form;
+    form->winId();  // the main window's system window exists at once
+  }
+  form->loading_ = false;
+  RunHandler(form, form->OnCreate);
+}
+
+int TApplication::Run() {
+  if (mainForm_) mainForm_->Show();
+  running_ = true;
+  const int code = QApplication::exec();
+  running_ = false;
+  DestroyForms();  // everything ends with the program; nothing is saved
+  return code;
+}
+
+// exit(), not quit(): quit() would first ask every window to close.
+// Outside Run (a test driving the windows) there is no loop to end.
+void TApplication::Terminate() {
+  if (running_) QCoreApplication::exit(0);
+}
+
+void TApplication::DestroyForms() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    delete it->form.data();
+    it->clearReference();
+  }
+  forms_.clear();
+  mainForm_ = nullptr;
+}

@@ -1,0 +1,136 @@
+#include "form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "accessible.h"
+#include "align.h"
+#include "application.h"
+#include "graphics.h"
+#include "handlererrors.h"
+#include "screenkeeper.h"
+
+TForm::TForm() : QWidget(nullptr) {
+  InstallAccessibleInterfaces();  // a screen reader finds a frame or a dialog, not a filler
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  SetColor(BtnFaceColor());
+  KeepInsideScreen(this);
+}
+
+void TForm::SetColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  setPalette(palette);
+  setAutoFillBackground(true);
+}
+
+void TForm::SetCaption(const QString& caption) {
+  caption_ = caption;
+  UpdateTitle();
+}
+
+void TForm::UpdateTitle() {
+  setWindowTitle(borderStyle_ == TBorderStyle::None ? ApplicationTitle() : caption_);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  Qt::WindowFlags flags = Qt::Window;
+  switch (style) {
+    case TBorderStyle::Sizeable: break;
+    case TBorderStyle::ToolWindow:
+      flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      break;
+    case TBorderStyle::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+  }
+  setWindowFlags(flags);
+  UpdateTitle();
+}
+
+void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
+  move(left, top);
+  if (borderStyle_ == TBorderStyle::ToolWindow)
+    setFixedSize(clientWidth, clientHeight);
+  else
+    resize(clientWidth, clientHeight);
+}
+
+void TForm::BeforeShowing() {
+  if (!popupParent_) return;
+  popupParent_->winId();
+  winId();
+  if (windowHandle() && popupParent_->windowHandle())
+    windowHandle()->setTransientParent(popupParent_->windowHandle());
+}
+
+void TForm::Show() {
+  BeforeShowing();
+  if (coversScreen_) {
+    // Where no window manager honours the full-screen state, the geometry still covers it.
+    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (target) setGeometry(target->geometry());
+    showFullScreen();
+  } else {
+    show();
+  }
+  raise();
+  // Not activateWindow(): Qt counts a window whose owner is active as active already, and would
+  // leave the keyboard with the owner.
+  if (QWindow* window = windowHandle()) window->requestActivate();
+}
+
+int TForm::ShowModal() {
+  modalResult_ = mrNone;
+  if (isVisible()) hide();
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  Show();
+  if (modalResult_ == mrNone && isVisible()) loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  return modalResult_;
+}
+
+void TForm::SetModalResult(int result) {
+  modalResult_ = result;
+  if (result != mrNone && modalLoop_) modalLoop_->quit();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignChildren(this);
+  RunHandler(this, OnResize);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) RunHandler(this, OnShow);
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (modalLoop_ && !event->spontaneous()) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    modalLoop_->quit();
+  }
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  TCloseAction action = TCloseAction::Hide;
+  if (OnClose) RunHandler(this, [&] { OnClose(action); });
+  if (action == TCloseAction::None) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (modalLoop_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    modalLoop_->quit();
+  }
+  // Closing the main window ends the program whatever else is shown; others are only hidden.
+  if (Application.IsMainForm(this)) Application.Terminate();
+}

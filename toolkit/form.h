@@ -1,0 +1,69 @@
+#pragma once
+// A window. Its definition (its controls and their fixed properties) is built by the subclass's
+// constructor; the application object then sets the program-wide reference and only after that
+// runs the creation handler. A form does not lay out its controls beyond the simple top/bottom/
+// client alignment that the definitions ask for.
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+enum class TBorderStyle { Sizeable, ToolWindow, None };
+enum class TCloseAction { None, Hide };
+enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+class TForm : public QWidget {
+  Q_OBJECT
+ public:
+  TForm();
+
+  // True while the definition is being filled: no handler runs then.
+  bool Loading() const { return loading_; }
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnShow;
+  std::function<void()> OnResize;
+  std::function<void(TCloseAction&)> OnClose;
+
+  // A window without a border shows its caption nowhere; the task bar and the window switcher
+  // then name it by the program's title, not by the caption.
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+  void SetBorderStyle(TBorderStyle style);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  // Outer position on the screen and client size.
+  void SetDesignBounds(int left, int top, int clientWidth, int clientHeight);
+  // Maximised and aligned to the whole screen: the window covers the screen when shown.
+  void SetCoversScreen(bool covers) { coversScreen_ = covers; }
+  void SetColor(const QColor& color);
+  // The window this one belongs to: it stays above it and goes with it (minimised, moved to
+  // another desktop). Set before the first showing.
+  void SetPopupParent(TForm* parent) { popupParent_ = parent; }
+  TForm* PopupParent() const { return popupParent_; }
+
+  // Visible and in front.
+  void Show();
+  // Shows the form modally and returns its modal result once it has closed.
+  int ShowModal();
+  int ModalResult() const { return modalResult_; }
+  // Setting a result other than mrNone ends a modal showing.
+  void SetModalResult(int result);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class TApplication;
+  void BeforeShowing();
+  void UpdateTitle();
+  bool loading_ = true;
+  QString caption_;
+  QPointer<TForm> popupParent_;
+  bool coversScreen_ = false;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+  int modalResult_ = mrNone;
+  QEventLoop* modalLoop_ = nullptr;
+};

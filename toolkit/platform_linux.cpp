@@ -1,0 +1,65 @@
+// The platform seam on Linux: X11 (or Wayland) and fontconfig, memory through mmap.
+#include <sys/mman.h>
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "platform.h"
+
+namespace platform {
+
+bool MemoryAvailable(qint64 bytes) {
+  if (bytes <= 0) return true;
+  void* probe =
+      mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  munmap(probe, size_t(bytes));
+  return true;
+}
+
+namespace {
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The window that `window`'s _NET_SUPPORTING_WM_CHECK names, or none.
+xcb_window_t CheckWindow(xcb_connection_t* connection, xcb_atom_t check, xcb_window_t window) {
+  const Owned<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, false, window, check, XCB_ATOM_WINDOW, 0,
+                                              1),
+                             nullptr),
+      &std::free);
+  if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+      xcb_get_property_value_length(reply.get()) < 4)
+    return XCB_WINDOW_NONE;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// A window manager that frames windows announces itself on the root window with a check window
+// that names itself the same way; a property left by one that has gone names a window that no
+// longer does.
+bool WindowManagerRuns(xcb_connection_t* connection) {
+  static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  const Owned<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, sizeof name - 1, name),
+                            nullptr),
+      &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen) return false;
+  const xcb_window_t check = CheckWindow(connection, atom->atom, screen->root);
+  return check != XCB_WINDOW_NONE && CheckWindow(connection, atom->atom, check) == check;
+}
+}  // namespace
+
+QMargins FrameEstimate() {
+  // Only an X11 window manager frames a window after it is made, and only then is the frame
+  // unknown before mapping; Wayland's frames are drawn by Qt itself. A usual one: its title bar
+  // and its bottom and right edges are then not left just off the screen.
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection() || !WindowManagerRuns(x11->connection())) return QMargins();
+  return QMargins(4, 28, 4, 4);
+}
+
+}  // namespace platform
