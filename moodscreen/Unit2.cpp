@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <optional>
 
+#include "accessible.h"
 #include "graphics.h"
 #include "pictures.h"
 #include "random.h"
@@ -62,6 +63,8 @@ void TForm2::DefineControls() {
   SpeedButton1->SetCaption(QStringLiteral("X"));
   SpeedButton1->SetButtonFont(PixelFont(QStringLiteral("Times New Roman"), 19, true, true));
   SpeedButton1->OnClick = [this] { SpeedButton1Click(SpeedButton1); };
+  // Reached by Tab (the scene itself has the focus when shown), so that a keyboard finds the end.
+  SpeedButton1->setFocusPolicy(Qt::TabFocus);
 
   // Controls without a caption are named by their role.
   Image1->setAccessibleName(QStringLiteral("Фон"));
@@ -123,6 +126,9 @@ void TForm2::ArrangeScene() {
   Shape1->SetWidth(BarWidth(W, liked));
   Shape2->SetWidth(BarWidth(W, indifferent));
   Shape3->SetWidth(BarWidth(W, disliked));
+  Shape1->setAccessibleName(SpokenBand(QStringLiteral("Понравилось"), LikedCount));
+  Shape2->setAccessibleName(SpokenBand(QStringLiteral("Безразлично"), IndifferentCount));
+  Shape3->setAccessibleName(SpokenBand(QStringLiteral("Не понравилось"), DislikedCount));
   for (TShape* shape : {Shape1, Shape2, Shape3}) SetLeft(shape, 1);
   for (TShape* shape : {Shape1, Shape2, Shape3}) SetHeight(shape, H / 3);
   SetTop(Shape1, 0);
@@ -193,6 +199,7 @@ bool TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
       mark = new TImage(this);
       mark->SetStretch(true);
       mark->setAccessibleName(picture->accessibleName());
+      SetDecorative(mark);  // the bars say the counts
       created = true;
     }
     mark->SetPicture(picture->Picture());
@@ -201,6 +208,25 @@ bool TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
     mark->show();
   }
   return created;
+}
+
+QString TForm2::SpokenBand(const QString& caption, int count) const {
+  const double share = BandShare(count, LikedCount, IndifferentCount, DislikedCount);
+  return caption + QStringLiteral(": ") + QString::number(count) + QStringLiteral(", ") +
+         QString::number(share, 'f', 0) + u'%';
+}
+
+QString TForm2::SpokenResult() const {
+  return SpokenBand(QStringLiteral("Понравилось"), LikedCount) + QStringLiteral(". ") +
+         SpokenBand(QStringLiteral("Безразлично"), IndifferentCount) + QStringLiteral(". ") +
+         SpokenBand(QStringLiteral("Не понравилось"), DislikedCount) + u'.';
+}
+
+// Each showing starts with the focus on the scene, not on the X, and says the result.
+void TForm2::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  setFocus(Qt::OtherFocusReason);
+  AnnounceWhenActive(this, SpokenResult());
 }
 
 void TForm2::FormResize(QObject*) { ArrangeScene(); }

@@ -37,6 +37,8 @@ class TForm2 : public TForm {
   int DislikedCount = 0;
 
   void ArrangeScene();
+  // The result as a screen reader says it: each band's caption, count and share.
+  QString SpokenResult() const;
   // Decodes the pictures and stretches them for a showing over the whole screen, ahead of it.
   void PrepareScene();
   // Each true when it created a marker.
@@ -48,9 +50,11 @@ class TForm2 : public TForm {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void DefineControls();
+  QString SpokenBand(const QString& caption, int count) const;
   bool Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);
 };
 

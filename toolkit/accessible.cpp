@@ -1,17 +1,95 @@
 #include "accessible.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QFocusFrame>
 #include <QHash>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
 
+#include "controls.h"
 #include "forms.h"
 #include "stringgrid.h"
 
+// Says what it is given as a notification: screen readers speak a notification when it shows.
+// One pixel, painting nothing and taking neither the pointer nor the focus.
+class TAnnouncer : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TAnnouncer(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("Announcer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1);
+    hide();
+  }
+  void Say(const QString& text) {
+    hide();
+    setAccessibleName(text);
+    show();
+    raise();
+  }
+};
+
+// Announcements waiting for their window's activation, dropped when it hides first.
+class TPendingAnnouncement : public QObject {
+  Q_OBJECT
+ public:
+  TPendingAnnouncement(QWidget* window, const QString& text) : QObject(window), text_(text) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide) {
+      watched->removeEventFilter(this);
+      if (event->type() == QEvent::WindowActivate) Announce(static_cast<QWidget*>(watched), text_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QString text_;
+};
+
 namespace {
+
+const char* const kDecorativeProperty = "toolkitDecorative";
+
+// What a screen reader walks through below a control: Qt's own choice (no windows, focus frames,
+// menus or Qt's inner parts), without the hidden and the decorative controls.
+QList<QWidget*> SpokenChildren(const QWidget* parent) {
+  QList<QWidget*> found;
+  for (QObject* object : parent->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child->isWindow() || child->isHidden() || IsDecorative(child)) continue;
+    if (qobject_cast<QFocusFrame*>(child) || qobject_cast<QMenu*>(child)) continue;
+    if (child->objectName() == QLatin1String("qt_rubberband") ||
+        child->objectName() == QLatin1String("qt_spinbox_lineedit"))
+      continue;
+    found << child;
+  }
+  return found;
+}
+
+template <class Base>
+class WithSpokenChildren : public Base {
+ public:
+  using Base::Base;
+  int childCount() const override { return int(SpokenChildren(this->widget()).size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> children = SpokenChildren(this->widget());
+    if (index < 0 || index >= children.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(children.at(index));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+    return int(SpokenChildren(this->widget()).indexOf(static_cast<QWidget*>(child->object())));
+  }
+};
 
 // A screen reader asks for lists of selected cells, rows or columns; a range over a grid of
 // millions of cells is reported by its count and its first entries only.
@@ -279,9 +357,9 @@ QList<QAccessibleInterface*> GridCell::rowHeaderCells() const {
 
 // A tool window is a dialog to a screen reader; every other window a frame. The name is the
 // window's title, as Qt gives it for any window.
-class FormWindow : public QAccessibleWidget {
+class FormWindow : public WithSpokenChildren<QAccessibleWidget> {
  public:
-  explicit FormWindow(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+  explicit FormWindow(TForm* form) : WithSpokenChildren(form, QAccessible::Window) {}
   QAccessible::Role role() const override {
     const auto* form = static_cast<const TForm*>(widget());
     return form->BorderStyle() == TBorderStyle::ToolWindow ? QAccessible::Dialog
@@ -289,11 +367,27 @@ class FormWindow : public QAccessibleWidget {
   }
 };
 
+// A panel groups controls: a screen reader finds a panel under its name, not another window.
+class PanelPane : public WithSpokenChildren<QAccessibleWidget> {
+ public:
+  explicit PanelPane(QWidget* panel) : WithSpokenChildren(panel, QAccessible::Pane) {}
+};
+
+class Notification : public QAccessibleWidget {
+ public:
+  explicit Notification(QWidget* announcer)
+      : QAccessibleWidget(announcer, QAccessible::Notification) {}
+};
+
 QAccessibleInterface* Describe(const QString& className, QObject* object) {
   if (className == QLatin1String("TStringGrid"))
     if (auto* grid = qobject_cast<TStringGrid*>(object)) return new GridTable(grid);
   if (className == QLatin1String("TForm"))
     if (auto* form = qobject_cast<TForm*>(object)) return new FormWindow(form);
+  if (className == QLatin1String("TPanel"))
+    if (auto* panel = qobject_cast<TPanel*>(object)) return new PanelPane(panel);
+  if (className == QLatin1String("TAnnouncer"))
+    if (auto* announcer = qobject_cast<TAnnouncer*>(object)) return new Notification(announcer);
   return nullptr;
 }
 
@@ -313,3 +407,31 @@ int GridCellIndex(const TStringGrid* grid, QPoint cell) {
   const qint64 index = qint64(cell.y()) * grid->ColCount() + cell.x();
   return index > INT_MAX ? -1 : int(index);
 }
+
+void SetDecorative(QWidget* control) { control->setProperty(kDecorativeProperty, true); }
+
+bool IsDecorative(const QWidget* control) {
+  return control->property(kDecorativeProperty).toBool();
+}
+
+void Announce(QWidget* window, const QString& text) {
+  if (!window || text.isEmpty()) return;
+  window = window->window();
+  auto* announcer = window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!announcer) announcer = new TAnnouncer(window);
+  announcer->Say(text);
+}
+
+void AnnounceWhenActive(QWidget* window, const QString& text) {
+  if (!window) return;
+  window = window->window();
+  for (auto* waiting :
+       window->findChildren<TPendingAnnouncement*>(QString(), Qt::FindDirectChildrenOnly))
+    delete waiting;  // the newer text says it all
+  if (window->isActiveWindow())
+    Announce(window, text);
+  else
+    new TPendingAnnouncement(window, text);
+}
+
+#include "accessible.moc"

@@ -246,6 +246,15 @@ void TSpeedButton::hideEvent(QHideEvent* event) {
   QAbstractButton::hideEvent(event);
 }
 
+void TSpeedButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) click();
+}
+
 void TSpeedButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   const bool down = isDown() || isChecked();
@@ -271,6 +280,12 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine,
                      ShownCaption());
+  }
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(2, 2, -2, -2);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
   }
 }
 

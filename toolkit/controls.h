@@ -96,6 +96,8 @@ class TSpeedButton : public QAbstractButton {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // A button that takes the focus (most take none) is pressed by Return and Enter, as by Space.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Runs Qt's handling of a press or release with its immediate repaint turned into an update,

@@ -10,6 +10,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "accessible.h"
 #include "dialogs.h"
 #include "handlererrors.h"
 #include "sysutils.h"
@@ -167,7 +168,7 @@ void TForm1::SpeakCounts() {
   QStringList bars;
   for (int i = 1; i <= count; ++i) {
     const QString spoken =
-        Answers[i].Caption + QStringLiteral(", голосов: ") + IntToStr(Answers[i].Votes);
+        SpokenAnswer(i) + QStringLiteral(", голосов: ") + IntToStr(Answers[i].Votes);
     AnswerButtons[i]->setAccessibleName(spoken);
     bars << spoken;
   }
@@ -182,6 +183,7 @@ void TForm1::SpeedButton1Click(QObject* Sender) {
   countedVotes_.push_back({tag, before});
   if (countedVotes_.size() > kMaxVotesToTakeBack) countedVotes_.pop_front();
   RebuildChart();
+  Say(SpokenAnswer(tag) + QStringLiteral(": ") + IntToStr(Answers[tag].Votes));
 }
 
 void TForm1::SpeedButton3Click(QObject*) { Form2->Show(); }
@@ -197,6 +199,8 @@ void TForm1::Chart1ClickSeries(TChart*, TBarSeries*, int ValueIndex, Qt::MouseBu
     ForgetVotes();
   }
   RebuildChart();
+  if (Form3->ModalResult() == mrOk)
+    Say(SpokenAnswer(slot) + QStringLiteral(": ") + IntToStr(Answers[slot].Votes));
 }
 
 void TForm1::FormClose(QObject*, TCloseAction& Action) {
@@ -254,6 +258,8 @@ void TForm1::TakeBackVote() {
   countedVotes_.pop_back();
   Answers[last.slot].Votes = last.before;
   RebuildChart();
+  Say(QStringLiteral("Голос отменён. ") + SpokenAnswer(last.slot) + QStringLiteral(": ") +
+      IntToStr(Answers[last.slot].Votes));
 }
 
 void TForm1::ForgetVotes() { countedVotes_.clear(); }
@@ -279,6 +285,17 @@ void TForm1::TogglePresentation() {
     ArrangeAnswerButtons();
   }
   leavePresentation_->setEnabled(presenting_);
+  Say(presenting_ ? QStringLiteral("Полный экран") : QStringLiteral("Обычный вид"));
+}
+
+QString TForm1::SpokenAnswer(int slot) const {
+  const QString& caption = Answers[slot].Caption;
+  return caption.isEmpty() ? QStringLiteral("ответ ") + IntToStr(slot) : caption;
+}
+
+void TForm1::Say(const QString& text) {
+  QWidget* front = QApplication::activeWindow();
+  Announce(Form2 && front == Form2 ? static_cast<QWidget*>(Form2) : this, text);
 }
 
 void TForm1::CopyChart() { QApplication::clipboard()->setImage(Chart1->grab().toImage()); }

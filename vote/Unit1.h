@@ -62,6 +62,12 @@ class TForm1 : public TForm {
   bool Presenting() const { return presenting_; }
   // The chart as drawn, as an image on the clipboard.
   void CopyChart();
+  // The answer as a screen reader says it: its caption, or "ответ" and its number while it has
+  // none.
+  QString SpokenAnswer(int slot) const;
+  // Tells the screen reader what a key or a click changed, in whichever of the tally and the
+  // settings windows is in front; the focus stays where it is.
+  void Say(const QString& text);
 
  private:
   void DefineControls();

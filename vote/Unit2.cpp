@@ -232,12 +232,14 @@ void TForm2::SpeedButton1Click(QObject*) {
   StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
   Form1->Answers[StringGrid1->RowCount() - 1].Votes = 0;
   Refresh();
+  Form1->Say(QStringLiteral("Ответов: ") + IntToStr(AnswerCount(*this)));
 }
 
 void TForm2::SpeedButton2Click(QObject*) {
   if (AnswerCount(*this) > 1) StringGrid1->SetRowCount(StringGrid1->RowCount() - 1);
   Form1->ForgetVotes();
   Refresh();
+  Form1->Say(QStringLiteral("Ответов: ") + IntToStr(AnswerCount(*this)));
 }
 
 void TForm2::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool&) {
@@ -276,4 +278,5 @@ void TForm2::SpeedButton4Click(QObject*) {
   for (int i = 1; i <= kMaxAnswers; ++i) Form1->Answers[i].Votes = 0;
   Form1->ForgetVotes();
   Refresh();
+  Form1->Say(QStringLiteral("Голоса обнулены"));
 }

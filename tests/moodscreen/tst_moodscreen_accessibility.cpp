@@ -2,13 +2,21 @@
 #include <QAccessible>
 #include <QtTest>
 
+#include "accessible.h"
 #include "handlererrors.h"
+#include "screenreader.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "moodscreen_fixture.h"
 
 using namespace moodtest;
+
+namespace {
+QAccessibleInterface* Face(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget);
+}
+}  // namespace
 
 class TestMoodscreenAccessibility : public QObject {
   Q_OBJECT
@@ -41,6 +49,46 @@ class TestMoodscreenAccessibility : public QObject {
       QCOMPARE(window->role(), QAccessible::Window);
       QCOMPARE(window->text(QAccessible::Name), ApplicationTitle());
     }
+  }
+
+  // Shown, the scene says its result; the bars carry it, the markers (which only repeat the
+  // counts) are not there for a screen reader, nor are the hidden templates.
+  void sceneSaysItsResult() {
+    StartMoodscreen();
+    ScreenReader reader;
+    Type(Form1->Edit1, "12");
+    Type(Form1->Edit2, "5");
+    Type(Form1->Edit3, "3");
+    QTest::keyClick(Form1->Edit3, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    const QString result = "Понравилось: 12, 60%. Безразлично: 5, 25%. Не понравилось: 3, 15%.";
+    QVERIFY(QTest::qWaitFor([&] {
+      for (const Heard& h : reader.Of(QAccessible::ObjectShow))
+        if (h.name == result &&
+            Face(static_cast<QWidget*>(h.object))->role() == QAccessible::Notification)
+          return true;
+      return false;
+    }));
+    QCOMPARE(Face(Form2->Shape1)->text(QAccessible::Name), QString("Понравилось: 12, 60%"));
+    QCOMPARE(Face(Form2->Shape2)->text(QAccessible::Name), QString("Безразлично: 5, 25%"));
+    QCOMPARE(Face(Form2->Shape3)->text(QAccessible::Name), QString("Не понравилось: 3, 15%"));
+
+    QAccessibleInterface* scene = Face(Form2);
+    QStringList names;
+    for (int i = 0; i < scene->childCount(); ++i) {
+      names << scene->child(i)->text(QAccessible::Name);
+      QCOMPARE(scene->indexOfChild(scene->child(i)), i);
+    }
+    QVERIFY2(!names.join('|').contains("Голос:"), qPrintable(names.join('|')));
+    QVERIFY(names.contains("Понравилось: 12, 60%"));
+    QVERIFY(IsDecorative(Form2->TopMarks[12]));
+    QCOMPARE(scene->indexOfChild(Face(Form2->TopMarks[1])), -1);
+
+    // Esc still leaves the scene when the X has the focus.
+    QTest::keyClick(Form2, Qt::Key_Tab);
+    QVERIFY(Form2->SpeedButton1->hasFocus());
+    QTest::keyClick(Form2->SpeedButton1, Qt::Key_Escape);
+    QVERIFY(!Form2->isVisible());
   }
 };
 

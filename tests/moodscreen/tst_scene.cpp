@@ -111,7 +111,7 @@ class TestScene : public QObject {
     }
     QCOMPARE(Form2->SpeedButton1->geometry(), QRect(1001, 746, 23, 22));
     QCOMPARE(Form2->SpeedButton1->Caption(), QStringLiteral("X"));
-    QCOMPARE(Form2->SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Form2->SpeedButton1->focusPolicy(), Qt::TabFocus);
   }
 
   // The first arrangement scatters with the design sizes, the next with those it set.
@@ -188,6 +188,35 @@ class TestScene : public QObject {
     });
     QTimer::singleShot(5000, &context, [] { QCoreApplication::exit(1); });  // only if it failed
     QCOMPARE(Application.Run(), 0);
+    QVERIFY(!Form1 && !Form2);
+  }
+
+  // A keyboard finds the X by Tab (a showing starts with the focus on the scene itself) and
+  // presses it with Return, Enter or Space.
+  void xButtonByKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+  void xButtonByKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QObject context;
+    bool focusedAtShowing = true, focusedByTab = false;
+    QTimer::singleShot(0, &context, [&] {
+      Form2->Show();
+      if (!QTest::qWaitForWindowActive(Form2)) return;
+      focusedAtShowing = Form2->SpeedButton1->hasFocus();
+      QTest::keyClick(Form2, Qt::Key_Tab);
+      focusedByTab = Form2->SpeedButton1->hasFocus();
+      QTest::keyClick(Form2->SpeedButton1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    });
+    QTimer::singleShot(5000, &context, [] { QCoreApplication::exit(1); });  // only if it failed
+    QCOMPARE(Application.Run(), 0);
+    QVERIFY(!focusedAtShowing);
+    QVERIFY(focusedByTab);
     QVERIFY(!Form1 && !Form2);
   }
 

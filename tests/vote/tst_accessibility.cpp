@@ -14,6 +14,28 @@ QString SpokenName(QWidget* widget) {
   return face ? face->text(QAccessible::Name) : QString();
 }
 
+QAccessibleInterface* Face(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget);
+}
+
+// What a screen reader was told as notifications, in order.
+QStringList Announced(const ScreenReader& reader) {
+  QStringList said;
+  for (const Heard& h : reader.Of(QAccessible::ObjectShow)) {
+    auto* widget = qobject_cast<QWidget*>(h.object);
+    if (widget && Face(widget) && Face(widget)->role() == QAccessible::Notification) said << h.name;
+  }
+  return said;
+}
+
+// The names and roles a screen reader finds below `widget`, one level down.
+QStringList ChildNames(QWidget* widget) {
+  QStringList names;
+  QAccessibleInterface* face = Face(widget);
+  for (int i = 0; i < face->childCount(); ++i) names << face->child(i)->text(QAccessible::Name);
+  return names;
+}
+
 // Qt's own parts of a control (scroll bars, viewports) speak through the control.
 bool IsQtInternal(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -48,6 +70,85 @@ class TestAccessibility : public QObject {
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Form1->Chart1);
     QCOMPARE(chart->text(QAccessible::Name), QString("Результаты голосования"));
     QCOMPARE(chart->text(QAccessible::Description), QString("Нет, голосов: 0; Да, голосов: 2"));
+  }
+
+  // Every key the operator counts with is answered by a short notification: the answer and its
+  // new count, or what changed. The keyboard focus stays where it was.
+  void keysAreAnnouncedWithoutMovingTheFocus() {
+    struct Step {
+      QWidget* window;
+      int key;
+      Qt::KeyboardModifiers modifiers;
+      QString said;
+    };
+    ScreenReader reader;
+    QVERIFY(WaitForActive(Form1));
+    const std::vector<Step> tally = {
+        {Form1, Qt::Key_2, Qt::NoModifier, "Да: 1"},
+        {Form1, Qt::Key_2, Qt::NoModifier, "Да: 2"},
+        {Form1, Qt::Key_1, Qt::KeypadModifier, "Нет: 1"},
+        {Form1, Qt::Key_Z, Qt::ControlModifier, "Голос отменён. Нет: 0"},
+        {Form1, Qt::Key_F11, Qt::NoModifier, "Полный экран"},
+        {Form1, Qt::Key_2, Qt::NoModifier, "Да: 3"},
+        {Form1, Qt::Key_Escape, Qt::NoModifier, "Обычный вид"},
+    };
+    auto run = [&reader](const std::vector<Step>& steps) {
+      for (const Step& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        reader.Clear();
+        QTest::keyClick(step.window, Qt::Key(step.key), step.modifiers);
+        QCOMPARE(Announced(reader), QStringList{step.said});
+        QCOMPARE(QApplication::focusWidget(), focus);
+      }
+    };
+    run(tally);
+
+    QTest::keyClick(Form1, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(WaitForActive(Form2));
+    run({
+        {Form2, Qt::Key_Plus, Qt::ControlModifier, "Ответов: 3"},
+        {Form2, Qt::Key_Minus, Qt::ControlModifier, "Ответов: 2"},
+        {Form2, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, "Голоса обнулены"},
+    });
+    // The settings window being in front, it says them itself.
+    QVERIFY(Form2->findChild<QWidget*>("Announcer"));
+
+    // A correction is said once the dialog has closed.
+    Form1->activateWindow();
+    QVERIFY(WaitForActive(Form1));
+    reader.Clear();
+    {
+      ModalAnswer answer([](QWidget* modal) {
+        QVERIFY(modal == Form3);
+        Form3->Edit1->SetText("12");
+        Form3->BitBtn1->click();
+      });
+      QTest::keyClick(Form1, Qt::Key_2, Qt::ControlModifier);
+      QVERIFY(answer.opened);
+    }
+    QCOMPARE(Announced(reader), QStringList{"Да: 12"});
+  }
+
+  // Panels are panels; what is hidden is not there for a screen reader; an answer without a
+  // caption is said by its number.
+  void rolesAndHiddenControls() {
+    QCOMPARE(Face(Form1->Panel1)->role(), QAccessible::Pane);
+    QCOMPARE(Face(Form1->Panel1)->text(QAccessible::Name), QString("Ответы"));
+    QCOMPARE(Face(Form2->Panel1)->role(), QAccessible::Pane);
+    // The template button and the eight idle answer buttons are hidden.
+    QCOMPARE(ChildNames(Form1->Panel1), QStringList({"Нет, голосов: 0", "Да, голосов: 0"}));
+    for (int i = 0; i < Face(Form1)->childCount(); ++i) {
+      QAccessibleInterface* child = Face(Form1)->child(i);
+      QCOMPARE(Face(Form1)->indexOfChild(child), i);
+      QVERIFY2(!child->state().invisible, qPrintable(child->text(QAccessible::Name)));
+    }
+
+    QTest::mouseClick(Form2->SpeedButton1, Qt::LeftButton);
+    Form2->StringGrid1->SetCell(0, 3, "   ");
+    QCOMPARE(ChildNames(Form1->Panel1),
+             QStringList({"Нет, голосов: 0", "Да, голосов: 0", "ответ 3, голосов: 0"}));
+    const int index = Face(Form1->Panel1)->indexOfChild(Face(Form1->AnswerButtons[3]));
+    QCOMPARE(index, 2);
   }
 
   void windowsAreAFrameAndTwoDialogsWithTheirTitles() {
