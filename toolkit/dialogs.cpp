@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include "forms.h"
 #include "handlererrors.h"
@@ -27,6 +28,18 @@ void KeepLayoutWhole(QDialog& dialog) {
   contents->move(0, 0);
   dialog.setFixedSize(contents->size());
 }
+
+// A window manager gives the keyboard, when a dialog closes, to a window of its own choosing: one
+// that keeps no utility windows in its focus order (openbox) passes over a tool window that opened
+// the dialog and activates its owner, where the next digit typed would count a vote. The window
+// that opened the dialog asks for the keyboard back, after the dialog's unmapping, so that the
+// window manager sees the request last; the control that had the keyboard gets it again.
+void ReturnKeyboard(QWidget* owner, QWidget* opener) {
+  if (!owner || !owner->isVisible()) return;
+  if (QWindow* window = owner->windowHandle()) window->requestActivate();
+  if (opener && opener->window() == owner && opener->isVisible())
+    opener->setFocus(Qt::ActiveWindowFocusReason);
+}
 }  // namespace
 
 TColorDialog::TColorDialog() {
@@ -43,13 +56,18 @@ bool TColorDialog::Execute() {
   // by the dialog's constructor, take the colour there, and keep colours in the desktop's settings.
   // The option set before the colour reaches the dialog, so that the colour lands in Qt's fields.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-  QColorDialog dialog(owner_ ? owner_->window() : nullptr);
+  QWidget* owner = owner_ ? owner_->window() : nullptr;
+  const QPointer<QWidget> opener = QApplication::focusWidget();
+  QColorDialog dialog(owner);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setCurrentColor(ToQColor(color_));
   dialog.setWindowTitle(QStringLiteral("Цвет"));
   KeepLayoutWhole(dialog);
   KeepInsideScreen(&dialog);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  dialog.hide();
+  ReturnKeyboard(owner, opener);
+  if (!accepted) return false;
   color_ = FromQColor(dialog.selectedColor());
   for (int i = 0; i < QColorDialog::customCount(); ++i)
     customColors_[static_cast<size_t>(i)] = QColorDialog::customColor(i);
