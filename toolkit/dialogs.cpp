@@ -74,13 +74,9 @@ bool TColorDialog::Execute() {
   return true;
 }
 
-int MessageDlgYesNo(const QString& text, QWidget* owner) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton,
-                  owner ? owner->window() : nullptr);
-  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
+namespace {
+// Centred on the screen, kept inside it, and shown modal.
+void ExecCentred(QMessageBox& box) {
   box.adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -88,5 +84,25 @@ int MessageDlgYesNo(const QString& text, QWidget* owner) {
   }
   KeepInsideScreen(&box);
   box.exec();
+}
+}  // namespace
+
+int MessageDlgYesNo(const QString& text, QWidget* owner) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton,
+                  owner ? owner->window() : nullptr);
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  ExecCentred(box);
   return box.clickedButton() == yes ? mrYes : mrNo;
+}
+
+void ShowMessage(const QString& text, QWidget* owner) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton,
+                  owner ? owner->window() : nullptr);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  ExecCentred(box);
 }

@@ -29,3 +29,6 @@ class TColorDialog {
 // centred on the screen, belonging to `owner` (the window that asks). Returns mrYes only when Yes
 // was chosen.
 int MessageDlgYesNo(const QString& text, QWidget* owner = nullptr);
+
+// A message of the same kind with OK only.
+void ShowMessage(const QString& text, QWidget* owner = nullptr);

@@ -298,4 +298,12 @@ void TForm1::Say(const QString& text) {
   Announce(Form2 && front == Form2 ? static_cast<QWidget*>(Form2) : this, text);
 }
 
-void TForm1::CopyChart() { QApplication::clipboard()->setImage(Chart1->grab().toImage()); }
+void TForm1::CopyChart() {
+  // Without memory for the picture Qt grabs an empty one: the clipboard keeps what it had.
+  const QImage picture = Chart1->grab().toImage();
+  if (picture.isNull() || picture.size() != Chart1->size()) {
+    ShowMessage(QStringLiteral("Недостаточно памяти, чтобы скопировать диаграмму."), this);
+    return;
+  }
+  QApplication::clipboard()->setImage(picture);
+}

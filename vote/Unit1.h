@@ -60,7 +60,8 @@ class TForm1 : public TForm {
   // back the earlier geometry and the controls.
   void TogglePresentation();
   bool Presenting() const { return presenting_; }
-  // The chart as drawn, as an image on the clipboard.
+  // The chart as drawn, as an image on the clipboard; without memory for the picture, a message
+  // instead, and the clipboard keeps what it had.
   void CopyChart();
   // The answer as a screen reader says it: its caption, or "ответ" and its number while it has
   // none.

@@ -1,7 +1,10 @@
 // The tally console without a mouse: keys into the real windows count votes, take them back,
 // present the chart, copy it and open the settings; the settings window and the dialogs answer
 // Tab, Return, F2 and Esc.
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QClipboard>
+#include <fstream>
 
 #include "vote_fixture.h"
 
@@ -307,6 +310,37 @@ class TestKeyboard : public QObject {
     QVERIFY(!copied.isNull());
     QCOMPARE(copied.size(), Form1->Chart1->size());
     QCOMPARE(Rgb(copied), Rgb(Form1->Chart1->grab().toImage()));
+  }
+
+  void ctrlCWithoutMemoryForThePictureLeavesTheClipboardAndSaysSo() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit here");
+#endif
+    Form1->resize(4000, 4000);  // the chart's picture some 60 MB
+    QVERIFY(QTest::qWaitFor([] { return Form1->Chart1->height() > 3500; }));
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    // Room in the address space for the message, not for the picture.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(24) << 20);
+    QString said;
+    ModalAnswer answer([&](QWidget* modal) {
+      setrlimit(RLIMIT_AS, &before);
+      said = qobject_cast<QMessageBox*>(modal)->text();
+      ClickMessageButton(modal, QStringLiteral("OK"));
+    });
+    QVERIFY(setrlimit(RLIMIT_AS, &tight) == 0);
+    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+    setrlimit(RLIMIT_AS, &before);
+    QVERIFY(answer.opened);
+    QCOMPARE(said, QStringLiteral("Недостаточно памяти, чтобы скопировать диаграмму."));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QVERIFY(Activate(Form1));
+    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);  // with memory again it copies
+    QCOMPARE(QApplication::clipboard()->image().size(), Form1->Chart1->size());
   }
 
   void ctrlCommaOpensTheSettingsAsTheQuestionButtonDoes() {
