@@ -1,13 +1,20 @@
 // What a user gets on a real display server: starts its own Xvfb, runs the programs and their
 // anchors (bench/anchor.cpp) as whole processes in a clean environment, alternating, with the
 // frame hook preloaded (bench/framehook.cpp), and acts on them with real X input (XTest).
-// CPU is read from /proc/PID/task/*/schedstat, memory from /proc/PID/status, untrimmed.
-// Prints each figure with its anchor and target; it is not a test and fails nothing.
+// CPU is the process's own count of all its threads (ended ones too), which the hook reads on a
+// signal; going idle is watched in /proc/PID/task/*/schedstat; memory is read from
+// /proc/PID/status, untrimmed. Start-up is measured to the first frame and on to idle (no CPU
+// for 30 ms), without a session bus (the programs and the anchors alike then skip launching
+// one) and with one (a private dbus-daemon that both sides connect to, as on a desktop), at
+// 1920 x 1080 and 3840 x 2160. Instruction counts come from callgrind, which noise does not move.
+// Prints each figure with its anchor and target; it is not a test and fails nothing. Targets
+// are met by the median of pair ratios, each pair run back to back.
 //
 // Environment: BENCH_STARTS (start-up pairs, 15), BENCH_CLICK_BLOCKS (pairs of click blocks,
 // 8), BENCH_CLICKS (clicks for the memory figure, 100000), BENCH_SHOWINGS (showings for the
-// memory figure, 1000), BENCH_ONLY (start, click, scene or memory: run only that part),
-// BENCH_VOTE and BENCH_MOODSCREEN (other builds of the programs, to compare them).
+// memory figure, 1000), BENCH_SCENE_RUNS (program and anchor runs of the scene, 5), BENCH_ONLY
+// (start, instructions, click, scene or memory: run only that part), BENCH_VOTE and
+// BENCH_MOODSCREEN (other builds of the programs, to compare them).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -139,8 +146,17 @@ struct Program {
   std::string recordPath;
 };
 
-Program Launch(const Server& server, const std::vector<std::string>& args, bool exitAtFirstFrame) {
+struct LaunchOptions {
+  bool exitAtFirstFrame = false;
+  std::string bus;                  // the session bus's address, none when empty
+  std::vector<std::string> prefix;  // a command the program runs under (a profiler)
+};
+
+Program Launch(const Server& server, const std::vector<std::string>& command,
+               const LaunchOptions& options) {
   Program program;
+  std::vector<std::string> args = options.prefix;
+  args.insert(args.end(), command.begin(), command.end());
   static int serial = 0;
   program.recordPath = Scratch() + "/record" + std::to_string(++serial);
   const int fd = open(program.recordPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
@@ -161,7 +177,10 @@ Program Launch(const Server& server, const std::vector<std::string>& args, bool 
       "LD_PRELOAD=" BENCH_FRAME_HOOK,
       "BENCH_FRAME_RECORD=" + program.recordPath,
   };
-  if (exitAtFirstFrame) env.push_back("BENCH_EXIT_AT_FIRST_FRAME=1");
+  if (options.exitAtFirstFrame) env.push_back("BENCH_EXIT_AT_FIRST_FRAME=1");
+  if (!options.bus.empty()) env.push_back("DBUS_SESSION_BUS_ADDRESS=" + options.bus);
+  if (!options.prefix.empty()) env.push_back("BENCH_EXIT_ON_SIGNAL=1");
+  FrameRecord* record = program.record;
   program.pid = fork();
   if (program.pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
@@ -171,7 +190,8 @@ Program Launch(const Server& server, const std::vector<std::string>& args, bool 
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "BENCH_EXEC_NS=%.0f", MonotonicNs());
+    record->execNs = MonotonicNs();
+    std::snprintf(stamp, sizeof stamp, "BENCH_EXEC_NS=%.0f", record->execNs);
     env.push_back(stamp);
     for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
@@ -179,6 +199,12 @@ Program Launch(const Server& server, const std::vector<std::string>& args, bool 
     _exit(127);
   }
   return program;
+}
+
+Program Launch(const Server& server, const std::vector<std::string>& args, bool exitAtFirstFrame) {
+  LaunchOptions options;
+  options.exitAtFirstFrame = exitAtFirstFrame;
+  return Launch(server, args, options);
 }
 
 void Stop(Program& program) {
@@ -189,19 +215,6 @@ void Stop(Program& program) {
   if (program.record) munmap(program.record, sizeof(FrameRecord));
   unlink(program.recordPath.c_str());
   program = {};
-}
-
-// Waits for a program that ends itself at its first frame; false if it did not get there.
-bool WaitExit(Program& program) {
-  for (int i = 0; i < 4000; ++i) {
-    int status = 0;
-    if (waitpid(program.pid, &status, WNOHANG) == program.pid) {
-      program.pid = -1;
-      return program.record->frames.load() > 0;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
 }
 
 double CpuNs(pid_t pid) {
@@ -235,23 +248,44 @@ long StatusKiB(pid_t pid, const char* field) {
   return kib;
 }
 
-bool WaitFrames(const Program& program, std::uint64_t atLeast) {
-  for (int i = 0; i < 20000; ++i) {
+bool WaitFrames(const Program& program, std::uint64_t atLeast, int seconds = 2) {
+  for (int i = 0; i < seconds * 10000; ++i) {
     if (program.record->frames.load() >= atLeast) return true;
     std::this_thread::sleep_for(100us);
   }
   return false;
 }
 
-// Done when the process has used no CPU for 10 ms.
-void WaitIdle(const Program& program) {
-  double last = CpuNs(program.pid);
-  for (int quiet = 0, i = 0; quiet < 10 && i < 5000; ++i) {
+// Done when the process has used no CPU for `quietMs`. Returns when it last used some
+// (CLOCK_MONOTONIC, ns), to within the millisecond it is looked at.
+double WaitIdle(const Program& program, int quietMs = 10, int seconds = 5) {
+  double last = CpuNs(program.pid), changed = MonotonicNs();
+  for (int quiet = 0, i = 0; quiet < quietMs && i < seconds * 1000; ++i) {
     std::this_thread::sleep_for(1ms);
     const double now = CpuNs(program.pid);
+    if (now != last) changed = MonotonicNs();
     quiet = now == last ? quiet + 1 : 0;
     last = now;
   }
+  return changed;
+}
+
+struct Usage {
+  double cpuNs = -1;
+  long peakKiB = -1;
+};
+
+// The process's CPU time (every thread it ever had) and peak memory, as the hook reads them on
+// the driver's signal.
+Usage UsageOf(const Program& program) {
+  const std::uint64_t serial = program.record->usageSerial.load();
+  kill(program.pid, SIGRTMIN + 4);
+  for (int i = 0; i < 20000; ++i) {
+    if (program.record->usageSerial.load() != serial)
+      return {program.record->usageCpuNs, program.record->usagePeakKiB};
+    std::this_thread::sleep_for(50us);
+  }
+  return {};
 }
 
 // The program's mapped top-level windows, topmost last.
@@ -328,18 +362,83 @@ void Key(const Server& server, KeySym symbol, KeySym modifier = 0) {
 double CpuOfFrame(const Program& program, const std::function<void()>& act) {
   WaitIdle(program);
   const std::uint64_t frames = program.record->frames.load();
-  const double before = CpuNs(program.pid);
+  const double before = UsageOf(program).cpuNs;
   act();
   WaitFrames(program, frames + 1);
   WaitIdle(program);
-  return (CpuNs(program.pid) - before) / 1e6;
+  return (UsageOf(program).cpuNs - before) / 1e6;
+}
+
+// What `act` costs until the program has drawn all it draws for it and gone idle: the wall time
+// from `act` to its last frame on the server, and the CPU spent.
+struct Latency {
+  double wallMs = 0, cpuMs = 0;
+};
+Latency LatencyOf(const Program& program, const std::function<void()>& act) {
+  WaitIdle(program);
+  const std::uint64_t frames = program.record->frames.load();
+  const double cpu = UsageOf(program).cpuNs;
+  const double start = MonotonicNs();
+  act();
+  WaitFrames(program, frames + 1);
+  WaitIdle(program);
+  return {(program.record->lastFrameNs.load() - start) / 1e6, (UsageOf(program).cpuNs - cpu) / 1e6};
+}
+
+// ---- the session bus ----
+
+struct Bus {
+  pid_t pid = -1;
+  std::string address;
+};
+
+// A session bus of the bench's own, its socket in the scratch folder; the services it starts on
+// demand (the accessibility bus) see the bench's display.
+Bus StartBus(const Server& server) {
+  Bus bus;
+  const std::string socket = Scratch() + "/bus" + std::to_string(server.number);
+  unlink(socket.c_str());
+  bus.address = "unix:path=" + socket;
+  const std::string listen = "--address=" + bus.address;
+  const std::string display = "DISPLAY=:" + std::to_string(server.number);
+  const std::string home = "HOME=" + Scratch() + "/home";
+  const std::string runtime = "XDG_RUNTIME_DIR=" + Scratch() + "/home";
+  mkdir((Scratch() + "/home").c_str(), 0700);
+  bus.pid = fork();
+  if (bus.pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    const char* envp[] = {"PATH=/usr/bin:/bin", display.c_str(), home.c_str(), runtime.c_str(),
+                          nullptr};
+    const char* argv[] = {"dbus-daemon", "--session",    "--nofork",
+                          "--nopidfile", listen.c_str(), nullptr};
+    execve("/usr/bin/dbus-daemon", const_cast<char**>(argv), const_cast<char**>(envp));
+    _exit(127);
+  }
+  for (int i = 0; i < 400 && access(socket.c_str(), F_OK) != 0; ++i)
+    std::this_thread::sleep_for(5ms);
+  if (access(socket.c_str(), F_OK) != 0) {
+    std::fprintf(stderr, "dbus-daemon did not start\n");
+    std::exit(1);
+  }
+  return bus;
+}
+
+void StopBus(Bus& bus) {
+  if (bus.pid > 0) {
+    kill(bus.pid, SIGTERM);
+    waitpid(bus.pid, nullptr, 0);
+  }
+  // The services the bus started on demand end with it (they watch their bus).
+  bus = {};
 }
 
 // ---- output ----
 
 void Row(const char* what, const std::string& program, const std::string& anchor,
          const std::string& figure, const char* target, bool met) {
-  std::printf("%-44s %-16s %-16s %-12s %-14s %s\n", what, program.c_str(), anchor.c_str(),
+  std::printf("%-52s %-16s %-16s %-20s %-14s %s\n", what, program.c_str(), anchor.c_str(),
               figure.c_str(), target, met ? "met" : "NOT met");
   std::fflush(stdout);
 }
@@ -351,47 +450,11 @@ std::string Fixed(double value, const char* unit, int digits = 1) {
 }
 
 void Header() {
-  std::printf("%-44s %-16s %-16s %-12s %-14s %s\n", "figure", "program", "anchor", "ratio/value",
-              "target", "");
+  std::printf("%-52s %-16s %-16s %-20s %-14s %s\n", "figure", "program", "anchor",
+              "ratio (range)/value", "target", "");
 }
 
 // ---- the parts ----
-
-struct StartFigures {
-  std::vector<double> wall, cpu, peak, anchorWall, anchorCpu, anchorPeak;
-};
-
-StartFigures Starts(const Server& server, const std::vector<std::string>& program,
-                    const std::vector<std::string>& anchor, int pairs) {
-  StartFigures figures;
-  auto once = [&](const std::vector<std::string>& args, std::vector<double>& wall,
-                  std::vector<double>& cpu, std::vector<double>& peak) {
-    Program run = Launch(server, args, true);
-    if (WaitExit(run)) {
-      wall.push_back(run.record->firstWallNs / 1e6);
-      cpu.push_back(run.record->firstCpuNs / 1e6);
-      peak.push_back(run.record->firstPeakKiB / 1024.0);
-    } else {
-      std::fprintf(stderr, "%s showed no frame\n", args[0].c_str());
-    }
-    Stop(run);
-  };
-  std::vector<double> ignored;
-  for (int i = 0; i < 2; ++i) {  // warms the page cache and the font caches
-    once(program, ignored, ignored, ignored);
-    once(anchor, ignored, ignored, ignored);
-  }
-  for (int i = 0; i < pairs; ++i) {
-    if (i % 2) {
-      once(anchor, figures.anchorWall, figures.anchorCpu, figures.anchorPeak);
-      once(program, figures.wall, figures.cpu, figures.peak);
-    } else {
-      once(program, figures.wall, figures.cpu, figures.peak);
-      once(anchor, figures.anchorWall, figures.anchorCpu, figures.anchorPeak);
-    }
-  }
-  return figures;
-}
 
 std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> ratios;
@@ -400,31 +463,196 @@ std::vector<double> Ratios(const std::vector<double>& a, const std::vector<doubl
   return ratios;
 }
 
-void StartRow(const char* what, const std::vector<double>& program,
-              const std::vector<double>& anchor, const char* unit, double target) {
-  const double ratio = Median(Ratios(program, anchor));
-  char targetText[32];
+// The median of pair ratios with their range: "1.05x (0.98-1.12)".
+std::string RatioText(const std::vector<double>& ratios) {
+  if (ratios.empty()) return "-";
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2fx (%.2f-%.2f)", Median(ratios), *low, *high);
+  return text;
+}
+
+std::string TargetText(double target) {
+  char text[32];
   if (target > 0)
-    std::snprintf(targetText, sizeof targetText, "<= %.2fx", target);
+    std::snprintf(text, sizeof text, "<= %.2fx", target);
   else
-    std::snprintf(targetText, sizeof targetText, "(none)");
-  Row(what, Fixed(Median(program), unit), Fixed(Median(anchor), unit), Fixed(ratio, "x", 2),
-      targetText, target <= 0 || ratio <= target);
+    std::snprintf(text, sizeof text, "(none)");
+  return text;
+}
+
+void RatioRow(const std::string& what, const std::vector<double>& program,
+              const std::vector<double>& anchor, const char* unit, double target) {
+  const std::vector<double> ratios = Ratios(program, anchor);
+  Row(what.c_str(), Fixed(Median(program), unit), Fixed(Median(anchor), unit), RatioText(ratios),
+      TargetText(target).c_str(), target <= 0 || (!ratios.empty() && Median(ratios) <= target));
+}
+
+// One start-up: to the first frame (as the hook saw it) and on to idle.
+struct StartFigures {
+  std::vector<double> firstWall, firstCpu, firstPeak, idleWall, idleCpu, idlePeak;
+};
+
+bool StartOnce(const Server& server, const std::vector<std::string>& args, const std::string& bus,
+               StartFigures* into) {
+  LaunchOptions options;
+  options.bus = bus;
+  Program run = Launch(server, args, options);
+  const bool framed = WaitFrames(run, 1, 20);
+  if (framed) {
+    const double idleAt = WaitIdle(run, 30, 20);
+    const Usage usage = UsageOf(run);
+    if (into) {
+      into->firstWall.push_back(run.record->firstWallNs / 1e6);
+      into->firstCpu.push_back(run.record->firstCpuNs / 1e6);
+      into->firstPeak.push_back(run.record->firstPeakKiB / 1024.0);
+      into->idleWall.push_back((idleAt - run.record->execNs) / 1e6);
+      into->idleCpu.push_back(usage.cpuNs / 1e6);
+      into->idlePeak.push_back(usage.peakKiB / 1024.0);
+    }
+  } else {
+    std::fprintf(stderr, "%s showed no frame\n", args[0].c_str());
+  }
+  Stop(run);
+  return framed;
+}
+
+// Pairs of start-ups, program and anchor back to back, which goes first alternating.
+void Starts(const Server& server, const std::vector<std::string>& program,
+            const std::vector<std::string>& anchor, const std::string& bus, int pairs,
+            StartFigures& programFigures, StartFigures& anchorFigures) {
+  for (int i = 0; i < 2; ++i) {  // warms the page cache, the font caches and the bus's services
+    StartOnce(server, program, bus, nullptr);
+    StartOnce(server, anchor, bus, nullptr);
+  }
+  for (int i = 0; i < pairs; ++i) {
+    StartFigures p, a;
+    bool ok = false;
+    if (i % 2)
+      ok = StartOnce(server, anchor, bus, &a) && StartOnce(server, program, bus, &p);
+    else
+      ok = StartOnce(server, program, bus, &p) && StartOnce(server, anchor, bus, &a);
+    if (!ok) continue;  // a pair is kept whole, or not at all
+    for (auto [from, to] : {std::pair{&p, &programFigures}, std::pair{&a, &anchorFigures}}) {
+      to->firstWall.push_back(from->firstWall[0]);
+      to->firstCpu.push_back(from->firstCpu[0]);
+      to->firstPeak.push_back(from->firstPeak[0]);
+      to->idleWall.push_back(from->idleWall[0]);
+      to->idleCpu.push_back(from->idleCpu[0]);
+      to->idlePeak.push_back(from->idlePeak[0]);
+    }
+  }
 }
 
 void StartParts(int pairs) {
-  Server server = StartServer(1920, 1080);
-  const StartFigures vote =
-      Starts(server, {Vote()}, {BENCH_ANCHOR, "text", "Liberation Sans"}, pairs);
-  StartRow("vote start, exec to first frame, wall", vote.wall, vote.anchorWall, " ms", 1.10);
-  StartRow("vote start, CPU", vote.cpu, vote.anchorCpu, " ms", 0);
-  StartRow("vote peak RSS at first frame", vote.peak, vote.anchorPeak, " MiB", 0);
-  const StartFigures mood =
-      Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, pairs);
-  StartRow("moodscreen start, exec to first frame, wall", mood.wall, mood.anchorWall, " ms", 1.20);
-  StartRow("moodscreen start, CPU", mood.cpu, mood.anchorCpu, " ms", 1.30);
-  StartRow("moodscreen peak RSS at first frame", mood.peak, mood.anchorPeak, " MiB", 1.25);
-  StopServer(server);
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    Server server = StartServer(width, height);
+    const bool hd = width == 1920;
+    for (const bool withBus : {false, true}) {
+      Bus bus;
+      if (withBus) bus = StartBus(server);
+      const std::string how = std::string(hd ? "1080p" : "4K") + (withBus ? ", bus" : ", no bus");
+      StartFigures vote, voteAnchor, mood, moodAnchor;
+      Starts(server, {Vote()}, {BENCH_ANCHOR, "text", "Liberation Sans"}, bus.address, pairs, vote,
+             voteAnchor);
+      Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, bus.address,
+             pairs, mood, moodAnchor);
+      // The figures to the first frame, with the targets they had (set at 1080p).
+      RatioRow("vote start to first frame, wall, " + how, vote.firstWall, voteAnchor.firstWall,
+               " ms", hd ? 1.10 : 0);
+      RatioRow("vote start to first frame, CPU, " + how, vote.firstCpu, voteAnchor.firstCpu, " ms",
+               0);
+      RatioRow("vote peak RSS at first frame, " + how, vote.firstPeak, voteAnchor.firstPeak, " MiB",
+               0);
+      RatioRow("vote start to idle, wall, " + how, vote.idleWall, voteAnchor.idleWall, " ms", 1.10);
+      RatioRow("vote start to idle, CPU, " + how, vote.idleCpu, voteAnchor.idleCpu, " ms", 1.10);
+      RatioRow("vote peak RSS at idle, " + how, vote.idlePeak, voteAnchor.idlePeak, " MiB", 0);
+      RatioRow("moodscreen start to first frame, wall, " + how, mood.firstWall,
+               moodAnchor.firstWall, " ms", hd ? 1.20 : 0);
+      RatioRow("moodscreen start to first frame, CPU, " + how, mood.firstCpu, moodAnchor.firstCpu,
+               " ms", hd ? 1.30 : 0);
+      RatioRow("moodscreen peak RSS at first frame, " + how, mood.firstPeak, moodAnchor.firstPeak,
+               " MiB", hd ? 1.25 : 0);
+      RatioRow("moodscreen start to idle, wall, " + how, mood.idleWall, moodAnchor.idleWall, " ms",
+               0);
+      RatioRow("moodscreen start to idle, CPU, " + how, mood.idleCpu, moodAnchor.idleCpu, " ms",
+               1.25);
+      RatioRow("moodscreen peak RSS at idle, " + how, mood.idlePeak, moodAnchor.idlePeak, " MiB",
+               1.20);
+      StopBus(bus);
+    }
+    StopServer(server);
+  }
+}
+
+// ---- instructions (callgrind) ----
+
+// The instructions of one start-up, to the first frame and to idle, from callgrind's dumps: one
+// cut at the first frame, one when the driver ends the idle program. -1 where it failed.
+std::pair<double, double> Instructions(const Server& server, const std::vector<std::string>& args) {
+  static int serial = 0;
+  const std::string out = Scratch() + "/callgrind" + std::to_string(++serial);
+  LaunchOptions options;
+  options.prefix = {"/usr/bin/valgrind",
+                    "--tool=callgrind",
+                    "--callgrind-out-file=" + out,
+                    "--dump-after=bench_first_frame",
+                    "--dump-instr=no",
+                    "--collect-jumps=no"};
+  Program run = Launch(server, args, options);
+  const bool framed = WaitFrames(run, 1, 120);
+  if (framed) WaitIdle(run, 500, 120);
+  kill(run.pid, SIGRTMIN + 3);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  run.pid = -1;
+  Stop(run);
+  // The dump cut at the first frame is out.1; the one written at the end is out itself.
+  auto summary = [](const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return -1.0;
+    char line[512];
+    double count = -1;
+    while (std::fgets(line, sizeof line, file))
+      if (std::strncmp(line, "summary:", 8) == 0) count = std::atof(line + 8);
+    std::fclose(file);
+    unlink(path.c_str());
+    return count;
+  };
+  const double first = summary(out + ".1");
+  const double rest = summary(out);
+  const double total = first >= 0 && rest >= 0 ? first + rest : -1;
+  if (!framed) return {-1, -1};
+  return {first, total};
+}
+
+void InstructionRow(const std::string& what, double program, double anchor, double target) {
+  const bool known = program > 0 && anchor > 0;
+  const double ratio = known ? program / anchor : 0;
+  Row(what.c_str(), Fixed(program / 1e6, " M"), Fixed(anchor / 1e6, " M"),
+      known ? Fixed(ratio, "x", 2) : "-", TargetText(target).c_str(),
+      target <= 0 || (known && ratio <= target));
+}
+
+void InstructionParts() {
+  if (access("/usr/bin/valgrind", X_OK) != 0) {
+    std::printf("instructions left out: /usr/bin/valgrind is not installed\n");
+    return;
+  }
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    Server server = StartServer(width, height);
+    const std::string how = width == 1920 ? "1080p" : "4K";
+    const auto vote = Instructions(server, {Vote()});
+    const auto voteAnchor = Instructions(server, {BENCH_ANCHOR, "text", "Liberation Sans"});
+    const auto mood = Instructions(server, {Moodscreen()});
+    const auto moodAnchor = Instructions(server, {BENCH_ANCHOR, "screen", "Liberation Serif"});
+    InstructionRow("vote instructions to first frame, " + how, vote.first, voteAnchor.first, 1.20);
+    InstructionRow("vote instructions to idle, " + how, vote.second, voteAnchor.second, 0);
+    InstructionRow("moodscreen instructions to first frame, " + how, mood.first, moodAnchor.first,
+                   1.20);
+    InstructionRow("moodscreen instructions to idle, " + how, mood.second, moodAnchor.second, 0);
+    StopServer(server);
+  }
 }
 
 // Clicks alternate between two points 10 pixels apart, so that none counts as a double click.
@@ -478,9 +706,13 @@ void ClickParts(int blocks) {
     }
     const std::string what =
         "vote click CPU at " + std::to_string(width) + "x" + std::to_string(height);
-    const double ratio = Median(Ratios(voteBlocks, anchorBlocks));
+    const std::vector<double> ratios = Ratios(voteBlocks, anchorBlocks);
+    const double worst = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    // At 1080p every block, not only the median, is to stay within the refill.
+    const bool hd = width == 1920;
     Row(what.c_str(), Fixed(Median(voteBlocks), " ms", 2), Fixed(Median(anchorBlocks), " ms", 2),
-        Fixed(ratio, "x", 2), "<= 1.00x", ratio <= 1.0);
+        RatioText(ratios), hd ? "<= 1.00x, each" : "<= 1.00x",
+        !ratios.empty() && (hd ? worst <= 1.0 : Median(ratios) <= 1.0));
     Stop(anchor);
     Stop(vote);
     StopServer(server);
@@ -501,20 +733,87 @@ struct Scene {
   Window entry = 0;
 };
 
-Scene StartScene(const Server& server) {
+// The program with the counts typed into its boxes (each count as its digits' keys); the focus
+// is left in the last box.
+Scene StartScene(const Server& server, const std::vector<std::vector<KeySym>>& counts = {
+                                           {XK_4, XK_0}, {XK_4, XK_0}, {XK_4, XK_0}}) {
   Scene scene;
   scene.program = Launch(server, {Moodscreen()}, false);
   scene.entry = WaitWindow(server, scene.program);
   WaitFrames(scene.program, 1);
   WaitIdle(scene.program);
-  for (const Target& box : CountBoxes(server.height)) {
-    Click(server, box.x, box.y);
+  const std::vector<Target> boxes = CountBoxes(server.height);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    Click(server, boxes[i].x, boxes[i].y);
     Key(server, XK_a, XK_Control_L);
-    Key(server, XK_4);
-    Key(server, XK_0);
+    for (const KeySym digit : counts[i]) Key(server, digit);
   }
   WaitIdle(scene.program);
   return scene;
+}
+
+struct SceneLatencies {
+  std::vector<double> firstWall, firstCpu, laterWall, laterCpu;  // per run, later ones' medians
+};
+
+// One run of showings by the keyboard, Return on the entry screen and Esc on the scene, as a
+// user does: the first, then `later` more. The program runs with `counts` typed, the anchor
+// (when `pictures` > 0) shows that many pictures.
+void SceneLatencyRun(const Server& server, const std::vector<std::vector<KeySym>>& counts,
+                     int pictures, int later, SceneLatencies& into) {
+  Program program;
+  if (pictures > 0) {
+    program = Launch(server, {BENCH_ANCHOR, "scene", std::to_string(pictures)}, false);
+    WaitWindow(server, program);
+    WaitFrames(program, 1);
+    MovePointer(server, server.width / 2, server.height / 2);
+    WaitIdle(program);
+  } else {
+    program = StartScene(server, counts).program;
+  }
+  const Latency first = LatencyOf(program, [&] { Key(server, XK_Return); });
+  into.firstWall.push_back(first.wallMs);
+  into.firstCpu.push_back(first.cpuMs);
+  std::vector<double> wall, cpu;
+  for (int i = 0; i < later; ++i) {
+    Key(server, XK_Escape);
+    WaitIdle(program, 30);
+    const Latency next = LatencyOf(program, [&] { Key(server, XK_Return); });
+    wall.push_back(next.wallMs);
+    cpu.push_back(next.cpuMs);
+  }
+  into.laterWall.push_back(Median(wall));
+  into.laterCpu.push_back(Median(cpu));
+  Stop(program);
+}
+
+void SceneLatencyParts(const Server& server, int runs) {
+  const std::string size = server.width == 1920 ? "1080p" : "4K";
+  const struct {
+    const char* name;
+    std::vector<std::vector<KeySym>> counts;
+    int pictures;
+  } cases[] = {
+      {"40/40/40", {{XK_4, XK_0}, {XK_4, XK_0}, {XK_4, XK_0}}, 120},
+      {"5/0/0", {{XK_5}, {XK_0}, {XK_0}}, 5},
+  };
+  for (const auto& c : cases) {
+    SceneLatencies program, anchor;
+    for (int run = 0; run < runs; ++run) {
+      if (run % 2) {
+        SceneLatencyRun(server, c.counts, c.pictures, 8, anchor);
+        SceneLatencyRun(server, c.counts, 0, 8, program);
+      } else {
+        SceneLatencyRun(server, c.counts, 0, 8, program);
+        SceneLatencyRun(server, c.counts, c.pictures, 8, anchor);
+      }
+    }
+    const std::string what = std::string("scene ") + c.name + ", Return to frame, ";
+    RatioRow(what + "first, wall, " + size, program.firstWall, anchor.firstWall, " ms", 0);
+    RatioRow(what + "first, CPU, " + size, program.firstCpu, anchor.firstCpu, " ms", 0);
+    RatioRow(what + "later, wall, " + size, program.laterWall, anchor.laterWall, " ms", 1.10);
+    RatioRow(what + "later, CPU, " + size, program.laterCpu, anchor.laterCpu, " ms", 0);
+  }
 }
 
 // One showing of the scene from the entry screen's button; the entry screen comes to the front
@@ -525,9 +824,10 @@ double ShowScene(const Server& server, Scene& scene, bool raiseEntry, int i) {
   return CpuOfFrame(scene.program, [&] { Click(server, button.Left(i), button.y); });
 }
 
-void SceneParts() {
+void SceneParts(int runs) {
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     Server server = StartServer(width, height);
+    SceneLatencyParts(server, runs);
     std::vector<double> first, later, queries, rearranged, rearrangedQueries;
     for (int run = 0; run < 5; ++run) {
       Scene scene = StartScene(server);
@@ -595,11 +895,16 @@ void MemoryParts(int clicks, int showings) {
       XSync(server.display, False);
       WaitIdle(vote);
     };
-    for (int i = 0; i < 1000; i += 20) burst(20, i);
+    burst(1, 0);
+    const long first = StatusKiB(vote.pid, "VmRSS:");
+    for (int i = 1; i < 1000; i += 20) burst(std::min(20, 1000 - i), i);
     const long before = StatusKiB(vote.pid, "VmRSS:");
     for (int i = 0; i < clicks; i += 20) burst(std::min(20, clicks - i), i);
     const long after = StatusKiB(vote.pid, "VmRSS:");
-    Row(("vote RSS growth over " + std::to_string(clicks) + " clicks").c_str(),
+    Row(("vote RSS growth from the first click, " + std::to_string(clicks + 999) + " more").c_str(),
+        Fixed((after - first) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
+        "<= 1 MiB", after - first <= 1024);
+    Row(("vote RSS growth over " + std::to_string(clicks) + " clicks after 1000").c_str(),
         Fixed((after - before) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
         "<= 1 MiB", after - before <= 1024);
     Stop(vote);
@@ -607,11 +912,16 @@ void MemoryParts(int clicks, int showings) {
   {
     Scene scene = StartScene(server);
     ShowScene(server, scene, false, 0);
+    const long first = StatusKiB(scene.program.pid, "VmRSS:");
     for (int i = 1; i <= 20; ++i) ShowScene(server, scene, true, i);
     const long before = StatusKiB(scene.program.pid, "VmRSS:");
     for (int i = 1; i <= showings; ++i) ShowScene(server, scene, true, i);
     const long after = StatusKiB(scene.program.pid, "VmRSS:");
-    Row(("moodscreen RSS growth over " + std::to_string(showings) + " showings").c_str(),
+    Row(("moodscreen RSS growth from the first showing, " + std::to_string(showings + 20) + " more")
+            .c_str(),
+        Fixed((after - first) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
+        "<= 1 MiB", after - first <= 1024);
+    Row(("moodscreen RSS growth over " + std::to_string(showings) + " showings after 20").c_str(),
         Fixed((after - before) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
         "<= 1 MiB", after - before <= 1024);
     Stop(scene.program);
@@ -625,8 +935,9 @@ int main() {
   signal(SIGPIPE, SIG_IGN);
   Header();
   if (Runs("start")) StartParts(EnvInt("BENCH_STARTS", 15));
+  if (Runs("instructions")) InstructionParts();
   if (Runs("click")) ClickParts(EnvInt("BENCH_CLICK_BLOCKS", 8));
-  if (Runs("scene")) SceneParts();
+  if (Runs("scene")) SceneParts(EnvInt("BENCH_SCENE_RUNS", 5));
   if (Runs("memory")) MemoryParts(EnvInt("BENCH_CLICKS", 100000), EnvInt("BENCH_SHOWINGS", 1000));
   rmdir((Scratch() + "/home").c_str());
   rmdir(Scratch().c_str());

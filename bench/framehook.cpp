@@ -5,10 +5,15 @@
 // that flush, once, so that a frame of many rectangles costs no more round trips than a frame of
 // one (a program without the hook makes none). At the first frame it also
 // notes the wall time since the launcher's stamp, the process's CPU time and its peak memory.
-// It counts pointer queries too: each is a synchronous round trip.
+// It counts pointer queries too: each is a synchronous round trip. With BENCH_EXIT_ON_SIGNAL set
+// the process ends at once on SIGRTMIN + 3, so that a profiler running it writes its figures at
+// a moment the driver picks (when the program has gone idle) without any shutdown code running;
+// on SIGRTMIN + 4 it notes the process's CPU time and peak memory in the record.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -19,6 +24,12 @@
 #include <ctime>
 
 #include "framerecord.h"
+
+// Called once, when the first frame is on the server: a profiler can cut its count there
+// (callgrind's --dump-after=bench_first_frame).
+extern "C" __attribute__((noinline, visibility("default"))) void bench_first_frame() {
+  asm volatile("" ::: "memory");
+}
 
 namespace {
 
@@ -56,14 +67,44 @@ void Framed(xcb_connection_t* connection) {
   FrameRecord* record = Record();
   if (!record) return;
   free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  const double now = NowNs(CLOCK_MONOTONIC);
   if (record->frames.load() == 0) {
     const char* stamp = std::getenv("BENCH_EXEC_NS");
-    record->firstWallNs = stamp ? NowNs(CLOCK_MONOTONIC) - std::atof(stamp) : -1;
+    record->firstWallNs = stamp ? now - std::atof(stamp) : -1;
     record->firstCpuNs = NowNs(CLOCK_PROCESS_CPUTIME_ID);
     record->firstPeakKiB = PeakKiB();
   }
-  record->frames.fetch_add(1);
+  record->lastFrameNs.store(now);
+  const bool first = record->frames.fetch_add(1) == 0;
+  if (first) bench_first_frame();
   if (std::getenv("BENCH_EXIT_AT_FIRST_FRAME")) _exit(0);
+}
+
+void ExitNow(int) { _exit(0); }
+
+// The process's CPU time, all its threads' including those that have ended, and its peak
+// memory, into the record: the driver's reading at a moment it picks.
+void NoteUsage(int) {
+  FrameRecord* record = Record();
+  if (!record) return;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  record->usageCpuNs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e9 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e3;
+  record->usagePeakKiB = usage.ru_maxrss;
+  record->usageSerial.fetch_add(1);
+}
+
+// Installed before main, both signals restarting what they interrupt.
+__attribute__((constructor)) void InstallSignals() {
+  if (!std::getenv("BENCH_FRAME_RECORD")) return;
+  struct sigaction action {};
+  action.sa_flags = SA_RESTART;
+  action.sa_handler = NoteUsage;
+  sigaction(SIGRTMIN + 4, &action, nullptr);
+  if (!std::getenv("BENCH_EXIT_ON_SIGNAL")) return;
+  action.sa_handler = ExitNow;
+  sigaction(SIGRTMIN + 3, &action, nullptr);
 }
 
 // Qt loads the xcb libraries with its platform plugin, outside the global scope that RTLD_NEXT
