@@ -28,7 +28,6 @@ class TAnnouncer : public QWidget {
     hide();
   }
   void Say(const QString& text) {
-    hide();
     setAccessibleName(text);
     show();
     raise();
@@ -417,9 +416,10 @@ bool IsDecorative(const QWidget* control) {
 void Announce(QWidget* window, const QString& text) {
   if (!window || text.isEmpty()) return;
   window = window->window();
-  auto* announcer = window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!announcer) announcer = new TAnnouncer(window);
-  announcer->Say(text);
+  // A new one each time: a screen reader keeps the name it read of an object, and would say the
+  // earlier text again.
+  delete window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+  (new TAnnouncer(window))->Say(text);
 }
 
 void AnnounceWhenActive(QWidget* window, const QString& text) {

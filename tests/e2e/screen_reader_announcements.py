@@ -1,0 +1,105 @@
+"""Hears what a screen reader hears from vote or moodscreen (the argument) while keys are typed.
+
+Orca speaks an object of the notification role when it starts showing
+(object:state-changed:showing); that event, its source's role and name are what is checked."""
+import subprocess, sys, time
+import pyatspi
+from gi.repository import GLib
+
+failures = []
+def check(what, got, expected):
+    print(f"{what}: {got!r}")
+    if got != expected:
+        failures.append(f"{what}: {got!r}, expected {expected!r}")
+
+def run_until(done, seconds=8):
+    """Runs the event loop until done() holds or the time is up; returns done()."""
+    deadline = time.monotonic() + seconds
+    def tick():
+        if done() or time.monotonic() > deadline:
+            pyatspi.Registry.stop()
+            return False
+        return True
+    GLib.timeout_add(50, tick)
+    pyatspi.Registry.start()
+    return done()
+
+def find_app(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    found = []
+    def look():
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            if a is not None and a.name == name and a.childCount >= 1:
+                found.append(a)
+                return True
+        return False
+    if not run_until(look, 10):
+        sys.exit(f"FAIL: {name} is not on the accessibility bus")
+    return found[0]
+
+heard = []
+def on_showing(event):
+    if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+        heard.append(event.source.name)
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+def hear_after(keys, expected):
+    heard.clear()
+    subprocess.run(["xdotool", "key", *keys], check=True)
+    run_until(lambda: expected in heard)
+    check(f"after {' '.join(keys)}", heard[-1:] if expected not in heard else [expected],
+          [expected])
+
+def walk(node, found):
+    found.append(node)
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, found)
+    return found
+
+program = sys.argv[1]
+app = find_app(program)
+if program == "vote":
+    for keys, said in [
+        (["2"], "Да: 1"),
+        (["2"], "Да: 2"),
+        (["1"], "Нет: 1"),
+        (["ctrl+z"], "Голос отменён. Нет: 0"),
+        (["F11"], "Полный экран"),
+        (["2"], "Да: 3"),
+        (["Escape"], "Обычный вид"),
+        (["ctrl+comma", "ctrl+equal"], "Ответов: 3"),
+        (["ctrl+minus"], "Ответов: 2"),
+        (["ctrl+shift+Delete"], "Голоса обнулены"),
+    ]:
+        hear_after(keys, said)
+    panels = [n for n in walk(app, []) if n.name == "Ответы"]
+    check("answer panel", [(n.getRoleName(), [n.getChildAtIndex(i).name for i in
+                                               range(n.childCount)]) for n in panels],
+          [("panel", ["Нет, голосов: 0", "Да, голосов: 0"])])
+else:
+    heard.clear()
+    for keys in (["ctrl+a"], ["type", "12"], ["Tab", "ctrl+a"], ["type", "5"], ["Tab", "ctrl+a"],
+                 ["type", "3"]):
+        if keys[0] == "type":
+            subprocess.run(["xdotool", *keys], check=True)
+        else:
+            subprocess.run(["xdotool", "key", *keys], check=True)
+    result = "Понравилось: 12, 60%. Безразлично: 5, 25%. Не понравилось: 3, 15%."
+    hear_after(["Return"], result)
+    scene = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    scene = [w for w in scene if w.getState().contains(pyatspi.STATE_SHOWING) and
+             any(c.name == "X" for c in walk(w, []))]
+    names = [n.name for n in walk(scene[0], [])[1:]
+             if n.getRole() != pyatspi.ROLE_NOTIFICATION] if scene else []
+    check("bars", [n for n in names if n.split(":")[0] in
+                   ("Понравилось", "Безразлично", "Не понравилось")],
+          ["Понравилось: 12, 60%", "Безразлично: 5, 25%", "Не понравилось: 3, 15%"])
+    check("markers in the tree", [n for n in names if n.startswith("Голос:")], [])
+
+if failures:
+    print("FAIL:", *failures, sep="\n  ")
+    sys.exit(1)
+print("PASS")
