@@ -144,7 +144,9 @@ void TChart::UpdateChanged() {
 }
 
 void TChart::changeEvent(QEvent* event) {
-  layout_.reset();  // a font, style or screen change may change every text's size
+  // A font, style or screen change may change every text's size, a palette change the face
+  // colour the layout holds.
+  layout_.reset();
   onScreen_.reset();
   QWidget::changeEvent(event);
 }
@@ -162,7 +164,7 @@ int TChart::BarAt(const QPoint& p) const {
 
 void TChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintChart(painter, CurrentLayout(), look_);
+  PaintChart(painter, CurrentLayout());
   if (dragging_) PaintRubberBand(painter, RubberBand());
 }
 

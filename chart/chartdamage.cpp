@@ -30,11 +30,11 @@ bool SameEntry(const LegendEntry& a, const LegendEntry& b) {
 
 // The parts a change of values leaves where they are: when one of them moves, everything does.
 bool SameFrame(const ChartLayout& a, const ChartLayout& b) {
-  return a.size == b.size && a.title == b.title && Same(a.titleText, b.titleText) &&
-         a.plot == b.plot && a.depth == b.depth && a.walls == b.walls && a.axis == b.axis &&
-         a.zeroY == b.zeroY && a.axisFont == b.axisFont && a.markFonts == b.markFonts &&
-         a.legendFont == b.legendFont && a.legend == b.legend && a.legendRows == b.legendRows &&
-         a.bars.size() == b.bars.size();
+  return a.size == b.size && a.look == b.look && a.title == b.title &&
+         Same(a.titleText, b.titleText) && a.plot == b.plot && a.depth == b.depth &&
+         a.walls == b.walls && a.axis == b.axis && a.zeroY == b.zeroY && a.axisFont == b.axisFont &&
+         a.markFonts == b.markFonts && a.legendFont == b.legendFont && a.legend == b.legend &&
+         a.legendRows == b.legendRows && a.bars.size() == b.bars.size();
 }
 
 QRect Padded(const QRect& r) { return r.adjusted(-kMargin, -kMargin, kMargin, kMargin); }

@@ -5,6 +5,7 @@
 
 #include "chartlayout.h"
 
-// The whole widget when the frame of the chart moved (size, plot box, axis, title, fonts);
+// The whole widget when the frame of the chart moved (size, plot box, axis, title, fonts) or its
+// look did (a colour);
 // otherwise the bars, marks and legend that differ, where they were and where they are.
 QRegion ChangedRegion(const ChartLayout& before, const ChartLayout& after);

@@ -526,6 +526,9 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
                                const std::optional<ViewWindow>& zoom, const QPaintDevice* device) {
   ChartLayout layout;
   layout.size = size.expandedTo(QSize(0, 0));
+  layout.look = {BtnFaceColor(), look.gradientVisible, look.gradientEnd,
+                 look.titleFont, look.titleColor,      look.backWall,
+                 look.axisColor, look.legendColor,     look.legendDividingLines};
   // Value labels grow with the chart so that a projected chart stays readable.
   layout.axisFont = look.axisFont;
   layout.axisFont.setPixelSize(

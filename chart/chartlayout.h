@@ -72,8 +72,22 @@ struct LegendEntry {
   QColor color;
 };
 
+// What painting reads besides the places: the colours, the background and the title's font.
+// Kept in the layout, so that two layouts compared compare everything that can differ on screen.
+struct PaintedLook {
+  QColor face;  // the desktop's face colour: the background without a gradient
+  bool gradientVisible = false;
+  QColor gradientEnd;
+  QFont titleFont;
+  QColor titleColor, backWall, axisColor, legendColor;
+  bool legendDividingLines = false;
+
+  bool operator==(const PaintedLook&) const = default;
+};
+
 struct ChartLayout {
   QSize size;
+  PaintedLook look;
   QRect title;
   PlacedText titleText;
 

@@ -77,11 +77,11 @@ void DrawText(QPainter& painter, const PlacedText& placed) {
 
 // Around the back wall only: the wall covers most of a large chart, and filling its pixels twice
 // would be the dearest part of a paint.
-void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
+void PaintBackground(QPainter& painter, const ChartLayout& layout) {
   QLinearGradient gradient(0, 0, 0, layout.size.height());
   gradient.setColorAt(0, Qt::white);
-  gradient.setColorAt(1, look.gradientEnd);
-  const QBrush brush = look.gradientVisible ? QBrush(gradient) : QBrush(BtnFaceColor());
+  gradient.setColorAt(1, layout.look.gradientEnd);
+  const QBrush brush = layout.look.gradientVisible ? QBrush(gradient) : QBrush(layout.look.face);
   const QRect all(QPoint(0, 0), layout.size);
   const QRect& wall = layout.walls.back;
   if (wall.isEmpty()) {
@@ -95,19 +95,19 @@ void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartLo
                    brush);
 }
 
-void PaintTitle(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
+void PaintTitle(QPainter& painter, const ChartLayout& layout) {
   if (layout.titleText.text.isEmpty()) return;
-  painter.setFont(look.titleFont);
-  painter.setPen(look.titleColor);
+  painter.setFont(layout.look.titleFont);
+  painter.setPen(layout.look.titleColor);
   DrawText(painter, layout.titleText);
 }
 
 // Back wall, left wall and floor, each wall with the thickness it is given. Faces are filled
 // without a pen and their edges drawn in one go: outlined polygons cost a stroke each.
-void PaintWalls(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
+void PaintWalls(QPainter& painter, const ChartLayout& layout) {
   const ChartWalls& walls = layout.walls;
   painter.setPen(Qt::NoPen);
-  painter.fillRect(walls.back, look.backWall);
+  painter.fillRect(walls.back, layout.look.backWall);
   painter.setBrush(kLeftWall);
   painter.drawPolygon(walls.left);
   painter.setBrush(kFloor);
@@ -125,19 +125,19 @@ void PaintWalls(QPainter& painter, const ChartLayout& layout, const ChartLook& l
 }
 
 // Grid lines run across the left wall and the back wall; labels stand left of the front edge.
-void PaintAxis(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
+void PaintAxis(QPainter& painter, const ChartLayout& layout) {
   QVector<QLine> acrossLeftWall;
   for (const AxisTick& tick : layout.ticks) {
     const bool zero = layout.zeroY && tick.y == *layout.zeroY;
     acrossLeftWall.append(tick.acrossLeftWall);
     StraightLine(painter, tick.acrossBackWall, zero ? kZeroLine : kGrid);
-    StraightLine(painter, tick.mark, look.axisColor);
+    StraightLine(painter, tick.mark, layout.look.axisColor);
   }
   painter.setPen(kGrid);
   painter.drawLines(acrossLeftWall);
-  StraightLine(painter, layout.axis, look.axisColor);
+  StraightLine(painter, layout.axis, layout.look.axisColor);
   painter.setFont(layout.axisFont);
-  painter.setPen(look.axisColor);
+  painter.setPen(layout.look.axisColor);
   for (const AxisTick& tick : layout.ticks) DrawText(painter, tick.label);
 }
 
@@ -172,13 +172,13 @@ void PaintMarks(QPainter& painter, const ChartLayout& layout) {
   }
 }
 
-void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
+void PaintLegend(QPainter& painter, const ChartLayout& layout) {
   if (layout.legend.isEmpty()) return;
   const QRect& frame = layout.legend;
   painter.fillRect(frame.translated(3, 3), QColor(0, 0, 0, 60));
   painter.fillRect(frame, Qt::white);
   Frame(painter, frame, kFrame);
-  for (size_t r = 1; look.legendDividingLines && r < layout.legendRows.size(); ++r)
+  for (size_t r = 1; layout.look.legendDividingLines && r < layout.legendRows.size(); ++r)
     StraightLine(painter,
                  {frame.left() + 1, layout.legendRows[r].top(), frame.right() - 1,
                   layout.legendRows[r].top()},
@@ -189,7 +189,7 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& 
     Frame(painter, e.box, kFrame);
   }
   painter.setFont(layout.legendFont);
-  painter.setPen(look.legendColor);
+  painter.setPen(layout.look.legendColor);
   for (const LegendEntry& e : layout.legendEntries) {
     DrawText(painter, e.valueText);
     DrawText(painter, e.labelText);
@@ -198,16 +198,16 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartLook& 
 
 }  // namespace
 
-void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartLook& look) {
-  PaintBackground(painter, layout, look);
-  PaintTitle(painter, layout, look);
+void PaintChart(QPainter& painter, const ChartLayout& layout) {
+  PaintBackground(painter, layout);
+  PaintTitle(painter, layout);
   if (!layout.plot.isEmpty()) {
-    PaintWalls(painter, layout, look);
-    PaintAxis(painter, layout, look);
+    PaintWalls(painter, layout);
+    PaintAxis(painter, layout);
     PaintBars(painter, layout);
     PaintMarks(painter, layout);
   }
-  PaintLegend(painter, layout, look);
+  PaintLegend(painter, layout);
 }
 
 void PaintRubberBand(QPainter& painter, const QRect& band) {
