@@ -1,8 +1,6 @@
 #include "Unit1.h"
 
-#include <QEvent>
 #include <QFontMetrics>
-#include <QTimer>
 #include <algorithm>
 
 #include "Unit2.h"
@@ -46,7 +44,6 @@ void TForm1::DefineControls() {
   // as the window's own buffer.
   Image1->SetKeepsStretchedCopy(false);
   SetAlign(Image1, TAlign::Client);
-  Image1->installEventFilter(this);  // tells when the first frame is drawn
 
   // Labels draw no background of their own: their text lies straight on the picture.
   Label1 = new TLabel(this);
@@ -122,19 +119,6 @@ void TForm1::NameForScreenReaders() {
 }
 
 void TForm1::FormCreate(QObject*) { SceneShown = 0; }
-
-// Once the entry screen's first frame is drawn, the scene's pictures are made ready at the
-// screen's size while the operator types the counts, so that its first showing need not wait
-// for them. Queued, so that the frame reaches the screen first.
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Image1 && event->type() == QEvent::Paint && !scenePrepared_) {
-    scenePrepared_ = true;
-    QTimer::singleShot(0, this, [] {
-      if (Form2) Form2->PrepareScene();
-    });
-  }
-  return TForm::eventFilter(watched, event);
-}
 
 void TForm1::FormResize(QObject*) { ArrangeEntryScreen(); }
 

@@ -32,13 +32,9 @@ class TForm1 : public TForm {
   void FormResize(QObject* Sender);
   void SpeedButton1Click(QObject* Sender);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void DefineControls();
   void NameForScreenReaders();
-  bool scenePrepared_ = false;
 };
 
 // Three centred lines; each carriage return is a line break.

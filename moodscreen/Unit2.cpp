@@ -1,9 +1,6 @@
 #include "Unit2.h"
 
-#include <QBackingStore>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QScreen>
 #include <optional>
 
 #include "accessible.h"
@@ -145,28 +142,6 @@ void TForm2::ArrangeScene() {
   SetTop(Bevel3, Shape2->y() + Shape2->height() + 1);
   SetWidth(Bevel3, W);
   SetHeight(Bevel3, Bevel1->height());
-}
-
-void TForm2::PrepareScene() {
-  const QSize screen = this->screen()->geometry().size();
-  Image1->Prepare(screen);
-  // The window and its frame buffer too: a fresh full-screen buffer is megabytes of memory that
-  // the system hands out page by page at the first paint.
-  create();
-  if (QBackingStore* store = backingStore()) {
-    const QRect all(QPoint(), screen);
-    store->resize(screen);
-    store->beginPaint(all);
-    if (QPaintDevice* device = store->paintDevice()) QPainter(device).fillRect(all, Qt::black);
-    store->endPaint();
-  }
-  // Markers take the templates' sizes as the scatter finds them, and the templates then take
-  // the size for the next arrangement: both are stretched ahead.
-  const QSize next(TemplateWidth(screen.width()), TemplateHeight(screen.height()));
-  for (const TImage* image : {Image2, Image3, Image4}) {
-    StretchedPicture(image->Picture(), image->size(), false);
-    StretchedPicture(image->Picture(), next, false);
-  }
 }
 
 bool TForm2::ScatterTopBand(int count) {

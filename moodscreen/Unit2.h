@@ -39,8 +39,6 @@ class TForm2 : public TForm {
   void ArrangeScene();
   // The result as a screen reader says it: each band's caption, count and share.
   QString SpokenResult() const;
-  // Decodes the pictures and stretches them for a showing over the whole screen, ahead of it.
-  void PrepareScene();
   // Each true when it created a marker.
   bool ScatterTopBand(int count);
   bool ScatterMiddleBand(int count);
