@@ -497,11 +497,13 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
 // a screen reader ends on the cell.
 void TStringGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  viewport()->update(CellRect(current_.x(), current_.y()));  // the focus frame comes
   QMetaObject::invokeMethod(this, &TStringGrid::AnnounceCurrent, Qt::QueuedConnection);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
   FocusLeft(event->reason());
+  viewport()->update(CellRect(current_.x(), current_.y()));  // and goes with the focus
   QAbstractScrollArea::focusOutEvent(event);
 }
 
@@ -706,7 +708,9 @@ void TStringGrid::PaintCell(QPainter& painter, QPoint cell, const QRect& rect) {
   }
   PaintText(painter, Cell(cell.x(), cell.y()), rect, state);
   RaiseDrawCell(painter, cell, rect, state);
-  if (state.focused) PaintFocusFrame(painter, rect);
+  // The current cell is framed only while the grid has the focus, so that the frame shows where
+  // the keys go.
+  if (state.focused && hasFocus()) PaintFocusFrame(painter, rect);
 }
 
 void TStringGrid::PaintText(QPainter& painter, const QString& text, const QRect& rect,

@@ -40,3 +40,10 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
   }
   TForm::keyPressEvent(event);
 }
+
+// The dialog is opened from the keyboard as often as by a click: OK shows its focus frame at once,
+// as it does after a Tab, not only once a key has moved the focus.
+void TForm3::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  setAttribute(Qt::WA_KeyboardFocusChange);
+}

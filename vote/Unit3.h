@@ -14,6 +14,7 @@ class TForm3 : public TForm {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void DefineControls();

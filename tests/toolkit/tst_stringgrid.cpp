@@ -579,6 +579,24 @@ class TestStringGrid : public QObject {
     QVERIFY(image.pixelColor(caption.center().x(), caption.bottom() + 1) != base);
   }
 
+  // The current cell's focus frame shows where the keys go: there while the grid has the focus,
+  // gone when another control takes it, back when the grid gets it again.
+  void focusFrameOnlyWhileFocused() {
+    GridWindow w(3);
+    QVERIFY(w.Show());
+    QVERIFY(w.StartAt({0, 1}));
+    const QRect cell = w.grid->CellRect(0, 1);
+    const QImage focused = w.Paint().copy(cell);
+    w.other->setFocus(Qt::TabFocusReason);
+    QVERIFY(w.other->hasFocus());
+    const QImage unfocused = w.Paint().copy(cell);
+    QVERIFY2(focused != unfocused, "the focus frame looks the same with or without the focus");
+    const QColor base = w.grid->palette().color(QPalette::Base);
+    QVERIFY2(Uniform(unfocused, QRect(0, 0, cell.width(), 1), base), "no frame without the focus");
+    w.grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.Paint().copy(cell), focused);
+  }
+
   void backgroundsFollowTheCellState_data() {
     QTest::addColumn<QPoint>("cell");
     QTest::addColumn<QPalette::ColorRole>("role");

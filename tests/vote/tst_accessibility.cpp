@@ -151,6 +151,32 @@ class TestAccessibility : public QObject {
     QCOMPARE(index, 2);
   }
 
+  // The correction dialog opens with the focus on OK, and OK shows it at once: drawn as it is
+  // after Tab has gone round to it, unlike OK without the focus.
+  void correctionDialogShowsItsFocusAtOnce() {
+    QVERIFY(WaitForActive(Form1));
+    QImage atOpening, afterTabs, unfocused;
+    {
+      ModalAnswer answer([&](QWidget* modal) {
+        QVERIFY(modal == Form3);
+        QVERIFY(Form3->BitBtn1->hasFocus());
+        atOpening = Form3->BitBtn1->grab().toImage();
+        QTest::keyClick(Form3, Qt::Key_Tab);
+        QTest::keyClick(Form3, Qt::Key_Tab);
+        QVERIFY(Form3->BitBtn1->hasFocus());
+        afterTabs = Form3->BitBtn1->grab().toImage();
+        Form3->Edit1->setFocus();
+        unfocused = Form3->BitBtn1->grab().toImage();
+        Form3->close();
+      });
+      QTest::keyClick(Form1, Qt::Key_2, Qt::ControlModifier);
+      QVERIFY(answer.opened);
+    }
+    QVERIFY(!atOpening.isNull());
+    QVERIFY2(afterTabs != unfocused, "OK looks the same with and without the focus");
+    QVERIFY2(atOpening == afterTabs, "no focus frame on OK at the dialog's opening");
+  }
+
   void windowsAreAFrameAndTwoDialogsWithTheirTitles() {
     auto face = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
     QCOMPARE(face(Form1)->role(), QAccessible::Window);
