@@ -1,0 +1,29 @@
+# What a Windows executable of this build loads besides itself: the cross-built Qt and libjpeg,
+# the MinGW C++ runtime, and the Qt plugins the programs use (Qt's deployment tool's choice,
+# made here by hand). The build folder gets copies beside the executables, so that they run
+# there as they do installed; the install rules take the same lists.
+set(vm_win_bin ${VM_MINGW_PREFIX}/bin)
+set(vm_win_plugins ${VM_MINGW_PREFIX}/plugins)
+set(VM_WINDOWS_DLLS
+    ${vm_win_bin}/Qt6Core.dll ${vm_win_bin}/Qt6Gui.dll ${vm_win_bin}/Qt6Widgets.dll
+    ${vm_win_bin}/libjpeg-62.dll ${vm_win_bin}/libstdc++-6.dll ${vm_win_bin}/libgcc_s_seh-1.dll
+    ${vm_win_bin}/libwinpthread-1.dll)
+# The Windows platform, and the style that draws the controls as Windows itself does.
+set(VM_WINDOWS_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# Qt's own dialogs in Russian.
+set(VM_WINDOWS_TRANSLATIONS /usr/share/qt6/translations/qtbase_ru.qm)
+
+if(BUILD_TESTING)
+  # The tests also load Qt Test and run on the offscreen platform as well.
+  set(vm_test_dlls ${vm_win_bin}/Qt6Test.dll)
+  set(vm_test_plugins platforms/qoffscreen.dll)
+endif()
+file(COPY ${VM_WINDOWS_DLLS} ${vm_test_dlls} DESTINATION ${CMAKE_BINARY_DIR})
+foreach(plugin IN LISTS VM_WINDOWS_PLUGINS vm_test_plugins)
+  get_filename_component(folder ${plugin} DIRECTORY)
+  file(COPY ${vm_win_plugins}/${plugin} DESTINATION ${CMAKE_BINARY_DIR}/${folder})
+endforeach()
+file(COPY ${VM_WINDOWS_TRANSLATIONS} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+# Qt looks for its plugins and translations beside the executable, not in the build machine's
+# prefix it was built for.
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
