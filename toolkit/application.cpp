@@ -5,6 +5,7 @@
 
 #include "appearance.h"
 #include "bufferguard.h"
+#include "endrequests.h"
 #include "handlererrors.h"
 
 TApplication Application;
@@ -38,7 +39,11 @@ void TApplication::Created(TForm* form) {
 int TApplication::Run() {
   if (mainForm_) mainForm_->Show();
   running_ = true;
-  const int code = QApplication::exec();
+  int code = 0;
+  {
+    const EndRequestAnswer endRequests;  // while the loop runs
+    code = QApplication::exec();
+  }
   running_ = false;
   DestroyForms();  // everything ends with the program; nothing is saved
   return code;

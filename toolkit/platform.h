@@ -3,7 +3,10 @@
 // has one file that implements all of it (platform_linux.cpp, platform_windows.cpp); the build
 // takes the one for its target, and no other code asks which system it runs on.
 #include <QMargins>
+#include <QObject>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -15,5 +18,13 @@ bool MemoryAvailable(qint64 bytes);
 // framed yet, for placing the window before it is mapped. None where nothing frames windows, or
 // where the platform reports a window's real frame from the start.
 QMargins FrameEstimate();
+
+// The system's requests to end the program, while the returned object lives: `end` runs on the
+// main thread, from the message loop, for a termination request (SIGTERM, and SIGINT from a
+// terminal); a closed terminal (SIGHUP) or a pipe without a reader (SIGPIPE) ends nothing.
+// Signals without a use here keep the system's meaning. Where the loop cannot be told (no file
+// descriptor to be had) termination keeps its meaning too. Destroying the object gives every one
+// of them its earlier meaning back.
+std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
 
 }  // namespace platform
