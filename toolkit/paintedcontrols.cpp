@@ -1,17 +1,14 @@
 #include "paintedcontrols.h"
 
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "directpaint_p.h"
 #include "forms.h"
 #include "pictures.h"
-#include "startup.h"
 
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
@@ -100,71 +97,6 @@ void TImage::SetKeepsStretchedCopy(bool keeps) {
 
 bool TImage::ScalesEachPaint() const { return stretch_ && !transparent_ && !keepsStretchedCopy_; }
 
-namespace {
-// The image `painter` paints into, when a picture may be written into it directly as an opaque
-// drawImage would be: a raster one, opaque 32-bit, the widget merely offset in it (`offset`),
-// nothing blended. Null otherwise.
-QImage* DirectTarget(QPainter& painter, QPoint* offset) {
-  QPaintEngine* engine = painter.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-      engine->paintDevice()->devType() != QInternal::Image)
-    return nullptr;
-  auto* image = static_cast<QImage*>(engine->paintDevice());
-  const QTransform transform = painter.deviceTransform();
-  const QPoint shift(int(transform.dx()), int(transform.dy()));
-  if (transform.type() > QTransform::TxTranslate || shift.x() != transform.dx() ||
-      shift.y() != transform.dy() || painter.opacity() != 1.0 ||
-      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      (image->format() != QImage::Format_RGB32 &&
-       image->format() != QImage::Format_ARGB32_Premultiplied))
-    return nullptr;
-  *offset = shift;
-  return image;
-}
-
-// Scales `areas` straight into `target` (each area shifted by `offset`), a large paint's lower
-// halves on a second thread where one is affordable. False when memory is short.
-bool ScaleInto(const PictureScaler& scaler, const std::vector<QRect>& areas, QImage& target,
-               QPoint offset) {
-  uchar* bits = target.bits();
-  const qsizetype line = target.bytesPerLine();
-  auto draw = [&](const QRect& area) {
-    QImage into(bits + (area.top() + offset.y()) * line + (area.left() + offset.x()) * 4,
-                area.width(), area.height(), line, QImage::Format_RGB32);
-    return scaler.Draw(area, into);
-  };
-  qint64 pixels = 0;
-  for (const QRect& area : areas) pixels += qint64(area.width()) * area.height();
-  std::vector<QRect> mine, other;
-  for (const QRect& area : areas) {
-    if (pixels < 256 * 1024 || area.height() < 2) {
-      mine.push_back(area);
-      continue;
-    }
-    const int half = area.height() / 2;
-    mine.push_back(area.adjusted(0, 0, 0, half - area.height()));
-    other.push_back(area.adjusted(0, half, 0, 0));
-  }
-  bool otherDrawn = true;
-  std::thread helper;
-  if (!other.empty() && !ThreadsAffordable()) {
-    mine.insert(mine.end(), other.begin(), other.end());
-  } else if (!other.empty()) {
-    try {
-      helper = std::thread([&] {
-        for (const QRect& area : other) otherDrawn = otherDrawn && draw(area);
-      });
-    } catch (const std::system_error&) {  // no thread to be had: all on this one
-      mine.insert(mine.end(), other.begin(), other.end());
-    }
-  }
-  bool drawn = true;
-  for (const QRect& area : mine) drawn = drawn && draw(area);
-  if (helper.joinable()) helper.join();
-  return drawn && otherDrawn;
-}
-}  // namespace
-
 // The parts of `region` scaled straight into the window's buffer where that can be done, else
 // a band at a time, each band small enough to stay in the processor's cache. False when memory
 // is short.
@@ -174,11 +106,11 @@ bool TImage::PaintScaled(QPainter& painter, const QRegion& region) {
   std::vector<QRect> areas;
   for (const QRect& part : region& rect()) areas.push_back(part);
   QPoint offset;
-  if (QImage* target = DirectTarget(painter, &offset)) {
+  if (QImage* target = directpaint::DirectTarget(painter, &offset)) {
     bool inside = true;
     for (const QRect& area : areas)
       inside = inside && target->rect().contains(area.translated(offset));
-    if (inside) return ScaleInto(scaler_, areas, *target, offset);
+    if (inside) return directpaint::ScaleInto(scaler_, areas, *target, offset);
   }
   constexpr int kBandPixels = 1 << 16;
   for (const QRect& part : areas) {

@@ -74,7 +74,8 @@ struct Case {
 
 QRect PlotPart(const TChart& chart, double left, double top, double right, double bottom) {
   const QRect plot = chart.CurrentLayout().plot;
-  return QRect(QPoint(plot.left() + int(plot.width() * left), plot.top() + int(plot.height() * top)),
+  return QRect(QPoint(plot.left() + int(plot.width() * left),
+                      plot.top() + int(plot.height() * top)),
                QPoint(plot.left() + int(plot.width() * right),
                       plot.top() + int(plot.height() * bottom)));
 }
@@ -82,27 +83,51 @@ QRect PlotPart(const TChart& chart, double left, double top, double right, doubl
 void Nothing(TChart&) {}
 
 const Case kCases[] = {
-    {"a vote", Nothing, [](TChart& c) { Rebuild(c, {3, 8, 1}); }},
-    {"a vote that rescales the axis", Nothing, [](TChart& c) { Rebuild(c, {3, 31, 1}); }},
-    {"a vote that lowers the scale", [](TChart& c) { Rebuild(c, {3, 31, 1}); },
-     [](TChart& c) { Rebuild(c, {3, 7, 1}); }},
-    {"a negative count", Nothing, [](TChart& c) { Rebuild(c, {3, -4, 1}); }},
-    {"an answer more", Nothing, [](TChart& c) { Rebuild(c, {3, 7, 1, 2}); }},
-    {"an answer less", Nothing, [](TChart& c) { Rebuild(c, {3, 7}); }},
-    {"a bar's colour", Nothing, [](TChart& c) { Rebuild(c, {3, 7, 1}, 16, true, 0x00A0A0); }},
+    {"a vote", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 8, 1});
+     }},
+    {"a vote that rescales the axis", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 31, 1});
+     }},
+    {"a vote that lowers the scale",
+     [](TChart& c) {
+       Rebuild(c, {3, 31, 1});
+     },
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1});
+     }},
+    {"a negative count", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, -4, 1});
+     }},
+    {"an answer more", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1, 2});
+     }},
+    {"an answer less", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 7});
+     }},
+    {"a bar's colour", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1}, 16, true, 0x00A0A0);
+     }},
     {"zoomed in", Nothing, [](TChart& c) { c.ZoomRect(PlotPart(c, 0.1, 0.2, 0.6, 0.9)); }},
     {"zoom undone", [](TChart& c) { c.ZoomRect(PlotPart(c, 0.1, 0.2, 0.6, 0.9)); },
      [](TChart& c) { c.UndoZoom(); }},
     {"a vote while zoomed", [](TChart& c) { c.ZoomRect(PlotPart(c, 0, 0, 0.7, 1)); },
-     [](TChart& c) { Rebuild(c, {4, 7, 1}); }},
+     [](TChart& c) {
+       Rebuild(c, {4, 7, 1});
+     }},
     {"legend hidden", Nothing, [](TChart& c) { c.SetLegendVisible(false); }},
     {"legend shown", [](TChart& c) { c.SetLegendVisible(false); },
      [](TChart& c) { c.SetLegendVisible(true); }},
     {"legend font size", Nothing, [](TChart& c) { c.SetLegendFontSize(14); }},
     {"legend text colour", Nothing,
      [](TChart& c) { c.SetLegendFont(PixelFont("Arial", 16), clRed); }},
-    {"legend without dividing lines", Nothing,
-     [](TChart& c) { c.SetLegendDividingLines(false); }},
+    {"legend without dividing lines", Nothing, [](TChart& c) { c.SetLegendDividingLines(false); }},
     {"back wall colour", Nothing, [](TChart& c) { c.SetBackWallColor(clYellow); }},
     {"gradient colour", Nothing, [](TChart& c) { c.SetGradient(true, clNavy); }},
     {"gradient off", Nothing, [](TChart& c) { c.SetGradient(false, clMoneyGreen); }},
@@ -120,10 +145,21 @@ const Case kCases[] = {
        bold.setBold(true);
        c.SetTitle(QString::fromUtf8("Результаты голосования"), bold, clBlue);
      }},
-    {"marks font size", Nothing, [](TChart& c) { Rebuild(c, {3, 7, 1}, 20); }},
-    {"marks hidden", Nothing, [](TChart& c) { Rebuild(c, {3, 7, 1}, 16, false); }},
-    {"marks shown", [](TChart& c) { Rebuild(c, {3, 7, 1}, 16, false); },
-     [](TChart& c) { Rebuild(c, {3, 7, 1}); }},
+    {"marks font size", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1}, 20);
+     }},
+    {"marks hidden", Nothing,
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1}, 16, false);
+     }},
+    {"marks shown",
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1}, 16, false);
+     },
+     [](TChart& c) {
+       Rebuild(c, {3, 7, 1});
+     }},
     {"wall sizes", Nothing,
      [](TChart& c) {
        c.SetLeftWallSize(6);
@@ -147,9 +183,14 @@ class TestChartDamage : public QObject {
     QFETCH(int, index);
     const Case& test = kCases[index];
     const std::function<void(TChart&)> steps[] = {
-        [](TChart& c) { Rebuild(c, {3, 7, 2}); },
+        [](TChart& c) {
+          Rebuild(c, {3, 7, 2});
+        },
         // a first vote after the show: the case's change repaints against a known screen
-        [](TChart& c) { Rebuild(c, {3, 7, 1}); }, test.before, test.change};
+        [](TChart& c) {
+          Rebuild(c, {3, 7, 1});
+        },
+        test.before, test.change};
     const char* const stepNames[] = {"when shown", "after the first vote", "in the old state",
                                      "after the change"};
     TChart chart(nullptr);
