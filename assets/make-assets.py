@@ -133,7 +133,8 @@ def icon(size, draw, colours, name):
 
 
 def theme_icons(size, draw, name):
-    """The desktop's larger icons of a program: full colour, drawn from the same shapes."""
+    """The desktop's other icons of a program (and the window's): full colour, drawn from the same
+    shapes."""
     W = size * SS
     img = Image.new("RGB", (W, W), (255, 255, 255))
     draw(ImageDraw.Draw(img), W)
@@ -211,7 +212,7 @@ if __name__ == "__main__":
     start_glyph()
     icon(32, draw_vote_icon, 256, "vote-icon.png")
     icon(32, draw_mood_icon, 16, "moodscreen-icon.png")
-    for size in (48, 64, 128, 256):
+    for size in (16, 24, 48, 64, 128, 256):
         theme_icons(size, draw_vote_icon, "vote")
         theme_icons(size, draw_mood_icon, "moodscreen")
     svg(vote_svg(), "vote")

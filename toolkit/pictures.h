@@ -22,9 +22,11 @@ QImage LoadPicture(const QString& path, TPictureKind kind);
 // outside any handler and must not fail.
 QImage LoadPictureOrBlank(const QString& path, TPictureKind kind);
 
-// The program's icon from a PNG resource (blank when it cannot be read). An icon made from a file
-// name would look through every icon-engine and image-format plugin first, loading each (and
-// the SVG library behind one) before the first frame.
+// The program's icon from a PNG resource (blank when it cannot be read), with the same icon at
+// the desktop's other sizes where they lie beside it as "<name>-<size>.png" (16 to 256 px), so
+// that a window manager or task bar scales none. An icon made from a file name would look
+// through every icon-engine and image-format plugin first, loading each (and the SVG library
+// behind one) before the first frame.
 QIcon ProgramIcon(const QString& path);
 
 // `picture` as 32-bit RGB (alpha dropped) without going through Qt's conversion thread pool: a

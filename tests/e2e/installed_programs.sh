@@ -50,6 +50,10 @@ deb=$(ls "$pkgbuild"/${package}_*.deb)
 lintian --fail-on error,warning "$deb" >"$logs/lintian.log" 2>&1 || { cat "$logs/lintian.log"; fail "lintian"; }
 grep -E '^[EW]: ' "$logs/lintian.log" && fail "lintian has complaints"
 echo "lintian: no error, no warning"
+# Built with Debian's hardening flags: lintian's pedantic and informational tags name none missing.
+lintian --pedantic --info --no-tag-display-limit "$deb" >"$logs/lintian-pedantic.log" 2>&1 || true
+if grep -E '^[EWIP]: .*hardening' "$logs/lintian-pedantic.log"; then fail "hardening flags missing"; fi
+echo "lintian --pedantic: no hardening tag"
 [ -x /usr/libexec/appstreamcli-compose ] || fail "appstream-compose is missing (scripts/setup test installs it)"
 logged stage env DESTDIR="$logs/stage" cmake --install "$pkgbuild" --prefix /usr
 logged compose appstreamcli compose --no-net --origin=$package --result-root="$logs/compose" \
@@ -79,13 +83,22 @@ for program in vote moodscreen; do
   grep -q '^Name\[ru\]=' "$desktop" || fail "$desktop has no Russian name"
   [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "$desktop names another icon"
   file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "$icon is not a 32 x 32 PNG"
-  for size in 48 64 128 256; do
+  for size in 16 24 48 64 128 256; do
     file "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" |
       grep -q "PNG image data, $size x $size" || fail "no $size x $size icon of $program"
   done
   grep -q '<svg' "/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon of $program"
-  man -w 6 "$program" | grep -q "/usr/share/man/man6/$program.6.gz" || fail "no manual page of $program"
-  man 6 "$program" 2>/dev/null | grep -q 'takes no arguments' || fail "$program's manual page"
+  # Section 1, user commands: the office programs they are.
+  man -w 1 "$program" | grep -q "/usr/share/man/man1/$program.1.gz" || fail "no manual page of $program"
+  man 1 "$program" 2>/dev/null | grep -q 'takes no arguments' || fail "$program's manual page"
+  [ -z "$(find /usr/share/man -name "$program.6*")" ] || fail "$program's manual page in section 6"
+  # Hardened: relocations bound at start and read-only, the stack protector and fortified calls in.
+  dynamic=$(readelf -d "/usr/bin/$program") headers=$(readelf -lW "/usr/bin/$program")
+  symbols=$(nm -D "/usr/bin/$program")
+  grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program: not bound at start"
+  grep -q GNU_RELRO <<<"$headers" || fail "$program: no read-only relocations"
+  grep -q __stack_chk_fail <<<"$symbols" || fail "$program: no stack protector"
+  grep -q '_chk@' <<<"$symbols" || fail "$program: no fortified calls"
   appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "$metainfo does not launch $id.desktop"
