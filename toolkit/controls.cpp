@@ -231,13 +231,35 @@ void TSpeedButton::leaveEvent(QEvent* event) {
 
 QString TSpeedButton::ShownCaption() const {
   // A caption wider than the button ends in an ellipsis instead of being cut off at its edges.
-  if (shownWidth_ != width() || shownFrom_ != text() || shownFont_ != font()) {
-    shownCaption_ = fontMetrics().elidedText(DrawableText(text()), Qt::ElideRight, width());
+  if (shownWidth_ != width() || shownFrom_ != text() || shownFont_ != font() ||
+      shownStart_ != distinctStart_) {
+    const QFontMetrics metrics = fontMetrics();
+    const QString whole = DrawableText(text());
+    shownCaption_ = metrics.elidedText(whole, Qt::ElideRight, width());
+    // Only where the plain cut keeps nothing past the shared part does that part give way.
+    const qsizetype kept = shownCaption_.size() - 1;
+    if (shownCaption_ != whole && distinctStart_ > 0 && distinctStart_ < text().size() &&
+        kept <= distinctStart_) {
+      const QString ellipsis(QChar(0x2026));
+      qsizetype from = distinctStart_;
+      while (from < text().size() - 1 && text()[from].isSpace()) ++from;
+      const QString rest = metrics.elidedText(DrawableText(text().mid(from)), Qt::ElideRight,
+                                              width() - metrics.horizontalAdvance(ellipsis));
+      // Too narrow for anything of the rest: the plain ellipsis at the end says no less.
+      if (!rest.isEmpty() && rest != ellipsis) shownCaption_ = ellipsis + rest;
+    }
     shownFrom_ = text();
     shownFont_ = font();
     shownWidth_ = width();
+    shownStart_ = distinctStart_;
   }
   return shownCaption_;
+}
+
+void TSpeedButton::SetDistinctStart(qsizetype start) {
+  if (start == distinctStart_) return;
+  distinctStart_ = start;
+  update();
 }
 
 void TSpeedButton::hideEvent(QHideEvent* event) {

@@ -84,8 +84,11 @@ class TSpeedButton : public QAbstractButton {
   void SetFontSize(int points);
   int FontSize() const { return fontSize_; }
   void SetButtonFont(const QFont& font);
-  // The caption as drawn: ending in an ellipsis when it is wider than the button.
+  // The caption as drawn: ending in an ellipsis when it is wider than the button. With a
+  // distinct start, the characters before it (shared with another button's caption) give way to
+  // an ellipsis first, so that the part telling the buttons apart is kept.
   QString ShownCaption() const;
+  void SetDistinctStart(qsizetype start);
 
   QSize sizeHint() const override { return size(); }
 
@@ -110,6 +113,8 @@ class TSpeedButton : public QAbstractButton {
   mutable QString shownCaption_, shownFrom_;
   mutable QFont shownFont_;
   mutable int shownWidth_ = -1;
+  mutable qsizetype shownStart_ = 0;
+  qsizetype distinctStart_ = 0;
   bool flat_ = false;
   bool hover_ = false;
   int fontSize_ = 0;

@@ -112,11 +112,14 @@ void TForm1::CreateAnswerButtons() {
     button->Tag = n;
     button->SetCaption(IntToStr(n));
     StyleAnswerButton(button, n);
-    // Button 10 answers to the 0 key, the others to their own digit.
-    const QString key = QStringLiteral("Голос: клавиша %1; правка: Ctrl+%1").arg(n % 10);
-    button->setToolTip(key);
-    button->setAccessibleDescription(key);
+    button->setToolTip(KeysOf(n));
+    button->setAccessibleDescription(KeysOf(n));
   }
+}
+
+// Button 10 answers to the 0 key, the others to their own digit.
+QString TForm1::KeysOf(int n) {
+  return QStringLiteral("Голос: клавиша %1; правка: Ctrl+%1").arg(n % 10);
 }
 
 void TForm1::StyleAnswerButton(TSpeedButton* button, int n) {
@@ -133,9 +136,15 @@ void TForm1::ArrangeAnswerButtons() {
   const int count = AnswerCount(*Form2);
   const AnswerRow row = ComputeAnswerRow(Panel1->width(), count);
   const QRect t = SpeedButton1->geometry();
+  QStringList captions;
+  for (int i = 1; i <= count; ++i) captions << AnswerCaption(*Form2, i);
   for (int i = 1; i <= count; ++i) {
     TSpeedButton* button = AnswerButtons[i];
     button->SetCaption(AnswerCaption(*Form2, i));
+    button->SetDistinctStart(DistinctStart(captions, i - 1));
+    // The whole caption, however it is cut on the button, above the keys.
+    button->setToolTip(captions.at(i - 1).isEmpty() ? KeysOf(i)
+                                                    : captions.at(i - 1) + u'\n' + KeysOf(i));
     SetBounds(button, row.Left(i), t.top(), row.width, t.height());
     button->setVisible(true);
     button->SetFontSize(AnswerFontSize(*Form2));

@@ -73,6 +73,8 @@ class TForm1 : public TForm {
  private:
   void DefineControls();
   void DefineKeys();
+  // What the tooltip and a screen reader say of answer button n's keys.
+  static QString KeysOf(int n);
   void SpeakCounts();
 
   struct CountedVote {

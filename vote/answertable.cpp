@@ -35,3 +35,19 @@ int AnswerRow::Left(int i) const {
   const long long left = static_cast<long long>(width) * (i - 1) + 1;
   return static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));
 }
+
+qsizetype DistinctStart(const QStringList& captions, int i) {
+  const QString& own = captions.at(i);
+  qsizetype shared = 0;
+  for (int j = 0; j < captions.size(); ++j) {
+    if (j == i) continue;
+    const QString& other = captions.at(j);
+    const qsizetype most = std::min(own.size(), other.size());
+    qsizetype n = 0;
+    while (n < most && own[n] == other[n]) ++n;
+    shared = std::max(shared, n);
+  }
+  if (shared >= own.size()) return 0;
+  if (shared > 0 && own[shared - 1].isHighSurrogate()) --shared;  // a character stays whole
+  return shared;
+}

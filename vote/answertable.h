@@ -5,6 +5,7 @@
 // conversions of typed text, with their defaults for what is no number, live here only. Also the
 // answer buttons' arithmetic, as plain functions that any input can be checked against.
 #include <QString>
+#include <QStringList>
 
 #include "graphics.h"
 
@@ -37,3 +38,9 @@ struct AnswerRow {
   int Left(int i) const;  // the left of button i, 1-based
 };
 AnswerRow ComputeAnswerRow(int panelWidth, int count);
+
+// Where caption i (0-based) begins to differ from the others that begin as it does: the
+// characters before it are shared with another caption, so that an ellipsis may stand for them
+// and the part that tells the answers apart stays in sight ("Скорее да", "Скорее нет": 7). 0 when
+// no other caption shares its beginning, or when another begins with all of it.
+qsizetype DistinctStart(const QStringList& captions, int i);

@@ -1,5 +1,7 @@
 // The answers and font sizes as the tally window reads them from the settings window's controls:
 // the count held to the slots, trimmed captions, and the default for each text that is no number.
+#include <QAccessible>
+
 #include "answertable.h"
 #include "vote_fixture.h"
 
@@ -81,6 +83,61 @@ class TestAnswerTable : public QObject {
     QCOMPARE(MarkFontSize(*Form2), marks);
     QCOMPARE(LegendFontSize(*Form2), legend);
     QCOMPARE(QuestionFontSize(*Form2), question);
+  }
+
+  void distinctStart_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QList<qsizetype>>("starts");
+    QTest::newRow("nothing shared") << QStringList{"Нет", "Да"} << QList<qsizetype>{0, 0};
+    QTest::newRow("a shared word")
+        << QStringList{"Скорее да", "Скорее нет", "Нет"} << QList<qsizetype>{7, 7, 0};
+    QTest::newRow("the longest share counts")
+        << QStringList{"Очень да", "Очень нет", "Очень-очень"} << QList<qsizetype>{6, 6, 5};
+    QTest::newRow("all of it begins another")
+        << QStringList{"Да", "Да, конечно"} << QList<qsizetype>{0, 2};
+    QTest::newRow("the same twice") << QStringList{"Да", "Да"} << QList<qsizetype>{0, 0};
+    QTest::newRow("empty captions") << QStringList{"", "", "Да"} << QList<qsizetype>{0, 0, 0};
+    QTest::newRow("a character stays whole")
+        << QStringList{QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x81")}
+        << QList<qsizetype>{0, 0};
+  }
+  void distinctStart() {
+    QFETCH(QStringList, captions);
+    QFETCH(QList<qsizetype>, starts);
+    for (int i = 0; i < captions.size(); ++i) QCOMPARE(DistinctStart(captions, i), starts.at(i));
+  }
+
+  // At the design size nine answers leave each button too narrow for "Скорее да": cut, the
+  // answers still differ on the buttons, each keeps the part that tells it apart, and the whole
+  // caption is in the tooltip and the spoken name.
+  void cutCaptionsStayDistinguishable() {
+    const QStringList captions = {"Да",
+                                  "Скорее да",
+                                  "Скорее нет",
+                                  "Нет",
+                                  "Не знаю",
+                                  "Затрудняюсь ответить",
+                                  "Затрудняюсь сказать",
+                                  "Другое",
+                                  "Всё"};
+    Form2->StringGrid1->SetRowCount(int(captions.size()) + 1);
+    for (int i = 0; i < captions.size(); ++i) Form2->StringGrid1->SetCell(0, i + 1, captions[i]);
+    Form1->ArrangeAnswerButtons();
+    Form1->RebuildChart();
+    QStringList shown;
+    for (int i = 1; i <= captions.size(); ++i) shown << Form1->AnswerButtons[i]->ShownCaption();
+    QVERIFY2(shown[1] != captions[1], qPrintable(shown.join('|')));  // the design size cuts it
+    QVERIFY2(QSet<QString>(shown.begin(), shown.end()).size() == captions.size(),
+             qPrintable(shown.join('|')));
+    QVERIFY2(shown[1].contains("да") && shown[2].contains("не"), qPrintable(shown.join('|')));
+    for (int i = 1; i <= captions.size(); ++i) {
+      TSpeedButton* button = Form1->AnswerButtons[i];
+      QVERIFY(button->toolTip().startsWith(captions[i - 1] + '\n'));
+      QVERIFY(button->toolTip().contains(QString("клавиша %1").arg(i % 10)));
+      QVERIFY(QAccessible::queryAccessibleInterface(button)
+                  ->text(QAccessible::Name)
+                  .startsWith(captions[i - 1] + ','));
+    }
   }
 };
 
