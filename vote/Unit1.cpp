@@ -13,6 +13,7 @@
 #include "accessible.h"
 #include "dialogs.h"
 #include "handlererrors.h"
+#include "keyrepeat.h"
 #include "sysutils.h"
 
 TForm1* Form1 = nullptr;
@@ -220,12 +221,16 @@ void TForm1::FormClose(QObject*, TCloseAction& Action) {
 // ---- Keys
 
 void TForm1::DefineKeys() {
-  // A held key counts once, as a held mouse button does.
+  // A held key counts once, as a held mouse button does; a key typed again within a millisecond
+  // (a macro keypad, a clicker) counts each time, though Qt marks it as a repeat.
+  WatchKeyRepeats();
   auto bind = [this](QKeySequence keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
-    shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, this, [this, action] { RunHandler(this, action); });
+    shortcut->setAutoRepeat(true);
+    connect(shortcut, &QShortcut::activated, this, [this, action] {
+      if (!PressIsHeldRepeat()) RunHandler(this, action);
+    });
     return shortcut;
   };
   // The keypad's digits come as the same keys with the keypad flag, which Qt also tries without.

@@ -1,6 +1,7 @@
 // The tally console without a mouse: keys into the real windows count votes, take them back,
 // present the chart, copy it and open the settings; the settings window and the dialogs answer
 // Tab, Return, F2 and Esc.
+#include <qpa/qwindowsysteminterface.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include "sysutils.h"
 
 using namespace votetest;
+
+constexpr quint32 XK_2 = 0x32;  // the X keysym of the digit
 
 namespace {
 bool Activate(QWidget* window) {
@@ -93,6 +96,39 @@ class TestKeyboard : public QObject {
     QCOMPARE(before.isNull(), slot != 0);  // a counted vote rebuilds the chart
     if (slot) QCOMPARE(OnlySeries()->Value(slot - 1), 4.0);
     for (int i = 1; i <= 10; ++i) QCOMPARE(Form1->AnswerButtons[i]->geometry(), places[i - 1]);
+  }
+
+  // Key events as the X11 platform hands them to Qt: "P" a press, "R" a release, the timestamp in
+  // milliseconds, "r" where Qt marks it as a repeat (a release and a press of one key with one
+  // timestamp).
+  void heldKeyCountsOnceAKeyTypedFastCountsEachTime_data() {
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("counted");
+    QTest::newRow("three presses in one millisecond")
+        << "P1000 R1000r P1000r R1000r P1000r R1000" << 3;
+    QTest::newRow("three presses 5 ms apart") << "P1000 R1000 P1005 R1005 P1010 R1010" << 3;
+    QTest::newRow("held through three repeats")
+        << "P1000 R1660r P1660r R1685r P1685r R1710r P1710r R1720" << 1;
+    QTest::newRow("typed twice fast, then held")
+        << "P1000 R1000r P1000r R1500r P1500r R1525r P1525r R1530" << 2;
+    QTest::newRow("held, released, typed again fast")
+        << "P1000 R1660r P1660r R1700 P1800 R1800r P1800r R1801" << 3;
+  }
+  void heldKeyCountsOnceAKeyTypedFastCountsEachTime() {
+    QFETCH(QString, events);
+    QFETCH(int, counted);
+    QWindow* window = Form1->windowHandle();
+    for (const QString& event : events.split(u' ')) {
+      const bool press = event.startsWith(u'P');
+      const bool repeat = event.endsWith(u'r');
+      const ulong at = event.mid(1, event.size() - 1 - (repeat ? 1 : 0)).toULong();
+      QWindowSystemInterface::handleExtendedKeyEvent(window, at,
+                                                     press ? QEvent::KeyPress : QEvent::KeyRelease,
+                                                     Qt::Key_2, Qt::NoModifier, 11, XK_2, 0,
+                                                     QStringLiteral("2"), repeat);
+      QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    QCOMPARE(Form1->Answers[2].Votes, counted);
   }
 
   void aDigitShowsItsButtonPressedForAMoment() {
