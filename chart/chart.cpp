@@ -1,5 +1,6 @@
 #include "chart.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
@@ -122,7 +123,7 @@ void TChart::SetAnimatedZoom(bool animated) { animatedZoom_ = animated; }
 const TChart::Layout& TChart::CurrentLayout() const {
   // The size is part of the key: a hidden widget gets its resize events only when shown.
   if (!layout_ || layout_->size != size())
-    layout_ = ComputeChartLayout(size(), look_, series_, ShownView(), this);
+    layout_ = ComputeChartLayout(size(), look_, series_, ShownView(), this, shaped_);
   return *layout_;
 }
 
@@ -147,6 +148,8 @@ void TChart::changeEvent(QEvent* event) {
   // A font, style or screen change may change every text's size, a palette change the face
   // colour the layout holds.
   layout_.reset();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    shaped_.Clear();  // the same font may shape differently now
   onScreen_.reset();
   QWidget::changeEvent(event);
 }
@@ -164,7 +167,7 @@ int TChart::BarAt(const QPoint& p) const {
 
 void TChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintChart(painter, CurrentLayout());
+  PaintChart(painter, CurrentLayout(), &textImages_);
   if (dragging_) PaintRubberBand(painter, RubberBand());
 }
 

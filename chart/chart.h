@@ -12,6 +12,7 @@
 #include "barseries.h"
 #include "chartlayout.h"
 #include "chartlook.h"
+#include "chartpaint.h"
 #include "graphics.h"
 
 class QVariantAnimation;
@@ -104,6 +105,8 @@ class TChart : public QWidget {
   QList<TBarSeries*> series_;
   ChartLook look_;
   mutable std::optional<Layout> layout_;
+  mutable ShapedTexts shaped_;      // for layouts; cleared on a font or style change
+  TextImages textImages_;           // for paints
   std::optional<Layout> onScreen_;  // what the last requested repaint shows; none: unknown
   bool updatePending_ = false;
   bool animatedZoom_ = false;

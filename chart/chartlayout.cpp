@@ -43,45 +43,10 @@ QString OneLine(const QString& text) {
   return line.replace(u'\n', u' ').replace(u'\r', u' ');
 }
 
-// Shaping is the dearest part of a layout, and a vote changes few of the chart's texts: those of
-// the last layouts are kept shaped, for each of the few fonts in use. Two generations, so that
-// a full cache drops only what the recent layouts did not ask for, and memory stays flat over a
-// long count. Never freed: fonts must not outlive the application.
-QStaticText ShapedLine(const QString& line, const QFont& font) {
-  constexpr size_t kFonts = 16;
-  constexpr qsizetype kTextsPerGeneration = 48;
-  struct Texts {
-    QFont font;
-    QHash<QString, QStaticText> recent, older;
-  };
-  static auto* cache = new std::vector<Texts>();
-  auto it =
-      std::find_if(cache->begin(), cache->end(), [&](const Texts& t) { return t.font == font; });
-  if (it == cache->end()) {
-    if (cache->size() >= kFonts) cache->clear();
-    it = cache->insert(cache->end(), Texts{font, {}, {}});
-  }
-  if (const auto found = it->recent.constFind(line); found != it->recent.cend()) return *found;
-  if (it->recent.size() >= kTextsPerGeneration) {
-    it->older = std::move(it->recent);
-    it->recent = {};
-  }
-  QStaticText shaped;
-  if (const auto found = it->older.constFind(line); found != it->older.cend()) {
-    shaped = *found;
-  } else {
-    shaped = QStaticText(line);
-    shaped.setTextFormat(Qt::PlainText);
-    shaped.prepare(QTransform(), font);
-  }
-  it->recent.insert(line, shaped);
-  return shaped;
-}
-
-PlacedText Shaped(const QString& text, const QFont& font) {
+PlacedText Shaped(ShapedTexts& shaped, const QString& text, const QFont& font) {
   PlacedText placed;
   placed.text = text;
-  placed.shaped = ShapedLine(OneLine(text), font);
+  placed.shaped = shaped.Line(OneLine(text), font);
   placed.width = int(std::ceil(placed.shaped.size().width()));
   return placed;
 }
@@ -132,13 +97,15 @@ int MarkExtent(const ChartLayout& layout, const QList<TBarSeries*>& series,
   return extent > 0 ? extent + kArrowLength + kMarkClearance : 0;
 }
 
-void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPaintDevice* device) {
+void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPaintDevice* device,
+                 ShapedTexts& shaped) {
   if (look.title.isEmpty()) return;
   const QFontMetrics fm(look.titleFont, device);
   const int width = std::max(0, layout.size.width() - 2 * kMargin);
-  layout.titleText = Shaped(look.title, look.titleFont);
+  layout.titleText = Shaped(shaped, look.title, look.titleFont);
   if (layout.titleText.width > width)
-    layout.titleText = Shaped(fm.elidedText(look.title, Qt::ElideRight, width), look.titleFont);
+    layout.titleText =
+        Shaped(shaped, fm.elidedText(look.title, Qt::ElideRight, width), look.titleFont);
   layout.title = QRect(kMargin, top, width, fm.height());
   Place(layout.titleText, layout.title, fm, Qt::AlignHCenter);
   top += fm.height() + kGap;
@@ -147,7 +114,7 @@ void LayOutTitle(ChartLayout& layout, const ChartLook& look, int& top, const QPa
 // Rows that do not fit in the height are left out from the end; the legend never takes more than
 // half the width, eliding labels instead.
 void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSeries*>& series,
-                  int top, const QPaintDevice* device) {
+                  int top, const QPaintDevice* device, ShapedTexts& shaped) {
   if (!look.legendVisible) return;
   const QFontMetrics fm(layout.legendFont, device);
   const int rowHeight = fm.height() + kLegendRowPad;
@@ -160,8 +127,8 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
   for (const TBarSeries* s : series) {
     for (int i = 0; i < s->Count() && int(layout.legendEntries.size()) < rows; ++i) {
       LegendEntry& e = layout.legendEntries.emplace_back();
-      e.valueText = Shaped(FormatFloatGrouped(s->Value(i)), layout.legendFont);
-      e.labelText = Shaped(s->Label(i), layout.legendFont);
+      e.valueText = Shaped(shaped, FormatFloatGrouped(s->Value(i)), layout.legendFont);
+      e.labelText = Shaped(shaped, s->Label(i), layout.legendFont);
       e.color = ToQColor(s->Color(i));
     }
   }
@@ -191,8 +158,8 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
     e.value = QRect(e.box.right() + 1 + kGap, row.top(), valueWidth, rowHeight);
     e.label = QRect(e.value.right() + 1 + blank, row.top(), labelWidth, rowHeight);
     if (e.labelText.width > labelWidth)
-      e.labelText =
-          Shaped(fm.elidedText(e.labelText.text, Qt::ElideRight, labelWidth), layout.legendFont);
+      e.labelText = Shaped(shaped, fm.elidedText(e.labelText.text, Qt::ElideRight, labelWidth),
+                           layout.legendFont);
     Place(e.valueText, e.value, fm, Qt::AlignRight);
     Place(e.labelText, e.label, fm, Qt::AlignLeft);
   }
@@ -208,14 +175,15 @@ ViewWindow AutoView(const ValueRange& range, int slotCount, int plotHeight, int 
   return {0, double(slotCount), range.lo - below * perPixel, range.hi + above * perPixel};
 }
 
-void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps) {
+void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps,
+                 ShapedTexts& shaped) {
   const int target = std::max(2, layout.plot.height() / std::max(1, 2 * fm.height()));
   const double step = NiceStep(layout.view.v1 - layout.view.v0, target, wholeSteps ? 1.0 : 0.0);
   for (double v : TickValues(layout.view.v0, layout.view.v1, step, kMaxTicks)) {
     const int y = ClampToInt(layout.yMap.ToPixel(v), layout.plot.top(), layout.plot.bottom() + 1);
     AxisTick& tick = layout.ticks.emplace_back();
     tick.y = y;
-    tick.label = Shaped(FormatFloatGrouped(v), layout.axisFont);
+    tick.label = Shaped(shaped, FormatFloatGrouped(v), layout.axisFont);
   }
 }
 
@@ -229,7 +197,7 @@ QRect MarkBox(const BarGeometry& bar, bool below, int textWidth, const QFontMetr
 }
 
 void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left, double right,
-               const TBarSeries& series, const QFontMetrics& fm) {
+               const TBarSeries& series, const QFontMetrics& fm, ShapedTexts& shaped) {
   const QRect& plot = layout.plot;
   const int d = layout.depth;
   const double xl = layout.xMap.ToPixel(left), xr = layout.xMap.ToPixel(right);
@@ -255,7 +223,8 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
   const bool endShown = negative ? lower <= pb + 0.5 : topShown;
   if (!series.MarksVisible() || !endShown) return;
   // A mark wider than the whole chart cannot be seen whole: cut it to the chart's width.
-  bar.markText = Shaped(fm.elidedText(DrawableText(series.MarkText(bar.index)), Qt::ElideRight,
+  bar.markText = Shaped(shaped,
+                        fm.elidedText(DrawableText(series.MarkText(bar.index)), Qt::ElideRight,
                                       std::max(1, layout.size.width() - 2 * kMarkPadX)),
                         layout.markFonts[bar.series]);
   bar.markFont = layout.markFonts[bar.series];
@@ -270,7 +239,8 @@ void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left,
   Place(bar.markText, bar.mark, fm, Qt::AlignHCenter);
 }
 
-void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPaintDevice* device) {
+void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPaintDevice* device,
+                ShapedTexts& shaped) {
   const double share = kBarShare / std::max<qsizetype>(1, series.size());
   for (int s = 0; s < series.size(); ++s) {
     const QFontMetrics fm(layout.markFonts[s], device);
@@ -280,8 +250,8 @@ void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPa
       bar.index = i;
       bar.color = ToQColor(series[s]->Color(i));
       const double left = i + (1 - kBarShare) / 2 + s * share;
-      LayOutBar(layout, bar, DrawableValue(series[s]->Value(i)), left, left + share, *series[s],
-                fm);
+      LayOutBar(layout, bar, DrawableValue(series[s]->Value(i)), left, left + share, *series[s], fm,
+                shaped);
       layout.bars.push_back(std::move(bar));
     }
   }
@@ -342,8 +312,8 @@ struct MarkSize {
 class MarkPlacer {
  public:
   MarkPlacer(const ChartLayout& layout, const QList<TBarSeries*>& series,
-             const QPaintDevice* device)
-      : layout_(layout), series_(series), device_(device) {
+             const QPaintDevice* device, ShapedTexts& shaped)
+      : layout_(layout), series_(series), device_(device), shaped_(shaped) {
     const int right = layout.legend.isEmpty() ? layout.size.width() - 1
                                               : layout.legend.left() - 1 - kMarkClearance;
     area_ = QRect(QPoint(0, 0), QPoint(std::max(0, right), layout.size.height() - 1));
@@ -389,7 +359,7 @@ class MarkPlacer {
     for (BarGeometry& bar : bars) {
       if (bar.mark.isEmpty() || bar.markFont == layout_.markFonts[bar.series]) continue;
       const MarkSize& size = SizeOf(bar.series, bar.markFont.pointSize());
-      bar.markText = Shaped(bar.markText.text, size.font);
+      bar.markText = Shaped(shaped_, bar.markText.text, size.font);
       ::Place(bar.markText, bar.mark, size.metrics, Qt::AlignHCenter);
     }
   }
@@ -456,6 +426,7 @@ class MarkPlacer {
   const ChartLayout& layout_;
   const QList<TBarSeries*>& series_;
   const QPaintDevice* device_;
+  ShapedTexts& shaped_;
   QRect area_, title_;
   std::map<int, MarkSize> sizes_;                       // by point size
   std::map<std::pair<size_t, int>, ShrunkText> texts_;  // by position in the bars and point size
@@ -470,8 +441,9 @@ class MarkPlacer {
 // where they stand keep their size. Only where no size gives every mark room are the marks placed
 // as the first way gives them, those without room left where they stand over the earlier ones. A
 // chart whose marks all fit looks as it always did.
-void PlaceMarks(ChartLayout& layout, const QList<TBarSeries*>& series, const QPaintDevice* device) {
-  MarkPlacer placer(layout, series, device);
+void PlaceMarks(ChartLayout& layout, const QList<TBarSeries*>& series, const QPaintDevice* device,
+                ShapedTexts& shaped) {
+  MarkPlacer placer(layout, series, device, shaped);
   const std::vector<BarGeometry> laidOut = layout.bars;
   if (placer.Place(layout.bars, std::numeric_limits<int>::max()) == 0) {
     placer.ShapeShrunk(layout.bars);
@@ -523,7 +495,8 @@ ChartWalls Walls(const QRect& plot, int depth, int leftWall, int floor) {
 }  // namespace
 
 ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
-                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device) {
+                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device,
+                               ShapedTexts& shaped) {
   ChartLayout layout;
   layout.size = size.expandedTo(QSize(0, 0));
   layout.look = {BtnFaceColor(), look.gradientVisible, look.gradientEnd,
@@ -538,8 +511,8 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
     layout.markFonts.push_back(WithPointSize(look.marksFont, s->MarksFontSize()));
 
   int top = kMargin;
-  LayOutTitle(layout, look, top, device);
-  LayOutLegend(layout, look, series, top, device);
+  LayOutTitle(layout, look, top, device, shaped);
+  LayOutLegend(layout, look, series, top, device, shaped);
 
   const int right =
       layout.legend.isEmpty() ? layout.size.width() - kMargin : layout.legend.left() - 2 * kMargin;
@@ -565,7 +538,7 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
                                 layout.depth);
   layout.plot = QRect(0, plotTop, 1, plotHeight);
   layout.yMap = ScaleMap(layout.view.v0, layout.view.v1, plotTop + plotHeight, plotTop);
-  LayOutTicks(layout, axis, range.whole && !zoom);
+  LayOutTicks(layout, axis, range.whole && !zoom, shaped);
   int labelWidth = 0;
   for (const AxisTick& t : layout.ticks) labelWidth = std::max(labelWidth, t.label.width);
 
@@ -593,9 +566,41 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   const double zero = layout.yMap.ToPixel(0);
   if (zero >= plotTop - 0.5 && zero <= plotTop + plotHeight + 0.5)
     layout.zeroY = ClampToInt(zero, plotTop, plotTop + plotHeight);
-  LayOutBars(layout, series, device);
-  PlaceMarks(layout, series, device);
+  LayOutBars(layout, series, device, shaped);
+  PlaceMarks(layout, series, device, shaped);
   return layout;
+}
+
+QStaticText ShapedTexts::Line(const QString& line, const QFont& font) {
+  auto it =
+      std::find_if(fonts_.begin(), fonts_.end(), [&](const Texts& t) { return t.font == font; });
+  if (it == fonts_.end()) {
+    if (fonts_.size() >= kFonts) fonts_.clear();
+    it = fonts_.insert(fonts_.end(), Texts{font, {}, {}});
+  }
+  if (const auto found = it->recent.constFind(line); found != it->recent.cend()) return *found;
+  if (it->recent.size() >= kTextsPerGeneration) {
+    it->older = std::move(it->recent);
+    it->recent = {};
+  }
+  QStaticText shaped;
+  if (const auto found = it->older.constFind(line); found != it->older.cend()) {
+    shaped = *found;
+  } else {
+    shaped = QStaticText(line);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+  }
+  it->recent.insert(line, shaped);
+  return shaped;
+}
+
+void ShapedTexts::Clear() { fonts_.clear(); }
+
+qsizetype ShapedTexts::Count() const {
+  qsizetype count = 0;
+  for (const Texts& t : fonts_) count += t.recent.size() + t.older.size();
+  return count;
 }
 
 QPolygon ChartLayout::Box() const {

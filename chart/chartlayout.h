@@ -4,6 +4,7 @@
 // drawn.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QLine>
 #include <QList>
 #include <QPolygon>
@@ -115,7 +116,31 @@ struct ChartLayout {
   int BarAt(const QPoint& p) const;
 };
 
+// One chart's texts kept shaped between its layouts: shaping is the dearest part of a layout, and
+// a vote changes few of the chart's texts. For each of up to kFonts fonts, two generations of
+// kTextsPerGeneration texts, so that a full generation drops only what the recent layouts did not
+// ask for and memory stays flat over a long count. It relies on a font that compares equal
+// shaping every text as it did: true while the fonts installed and the style stay as they are,
+// so the chart clears it on a font or style change.
+class ShapedTexts {
+ public:
+  static constexpr size_t kFonts = 16;
+  static constexpr qsizetype kTextsPerGeneration = 48;
+  // `line`, one line of plain text, shaped in `font`.
+  QStaticText Line(const QString& line, const QFont& font);
+  void Clear();
+  qsizetype Count() const;  // texts kept, over every font and generation
+
+ private:
+  struct Texts {
+    QFont font;
+    QHash<QString, QStaticText> recent, older;
+  };
+  std::vector<Texts> fonts_;
+};
+
 // `zoom` is the view window to show, or nullopt for the automatic one (all bars, zero and the
-// marks in view). `device` gives the font metrics.
+// marks in view). `device` gives the font metrics; texts are shaped through `shaped`.
 ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
-                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device);
+                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device,
+                               ShapedTexts& shaped);

@@ -1,6 +1,5 @@
 #include "chartpaint.h"
 
-#include <QCache>
 #include <QFontInfo>
 #include <QLinearGradient>
 #include <QPainter>
@@ -34,45 +33,27 @@ QColor Mix(const QColor& a, const QColor& b, double share) {
                           float(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
-// Qt draws glyphs taller than 64 pixels as outlines at every paint, which makes a chart with
-// large marks slow to repaint; such texts are drawn once into an image and the image is reused.
-constexpr int kLargestCachedGlyph = 64;
 constexpr qint64 kLargestTextImage =
     4 * 1024 * 1024;  // pixels: a full-width line at the largest drawn size
 
-void DrawText(QPainter& painter, const PlacedText& placed) {
-  const QFont font = painter.font();
+// Whether a text is drawn from an image: glyphs larger than TextImages::kLargestDrawnGlyph, on a
+// painter that puts one pixel of the image on one pixel of the device.
+bool FromImage(const QPainter& painter, const PlacedText& placed, QSize size) {
+  return QFontInfo(painter.font()).pixelSize() > TextImages::kLargestDrawnGlyph &&
+         !placed.text.isEmpty() && qint64(size.width()) * size.height() <= kLargestTextImage &&
+         painter.device()->devicePixelRatioF() == 1.0 &&
+         painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+void DrawText(QPainter& painter, const PlacedText& placed, TextImages* images) {
   const QSize size = placed.shaped.size().toSize().expandedTo(QSize(1, 1));
-  if (QFontInfo(font).pixelSize() <= kLargestCachedGlyph || placed.text.isEmpty() ||
-      qint64(size.width()) * size.height() > kLargestTextImage) {
+  const QImage* image = images && FromImage(painter, placed, size)
+                            ? images->Of(placed, painter.font(), painter.pen().color(), size)
+                            : nullptr;
+  if (image)
+    painter.drawImage(placed.topLeft, *image);
+  else
     painter.drawStaticText(placed.topLeft, placed.shaped);
-    return;
-  }
-  static QCache<QString, QImage> images(64 * 1024 * 1024);  // cost: bytes
-  const QColor color = painter.pen().color();
-  const QString key = font.key() + u'|' + color.name(QColor::HexArgb) + u'|' + placed.shaped.text();
-  QImage* image = images.object(key);
-  if (!image) {
-    auto rendered = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
-    if (rendered->isNull()) {  // short of memory: drawn as outlines, slower but whole
-      painter.drawStaticText(placed.topLeft, placed.shaped);
-      return;
-    }
-    rendered->fill(Qt::transparent);
-    QPainter p(rendered.get());
-    p.setFont(font);
-    p.setPen(color);
-    p.drawStaticText(QPoint(0, 0), placed.shaped);
-    p.end();
-    const qsizetype bytes = rendered->sizeInBytes();
-    image = rendered.get();
-    if (!images.insert(key, rendered.release(), bytes)) image = nullptr;  // larger than the cache
-    if (!image) {
-      painter.drawStaticText(placed.topLeft, placed.shaped);
-      return;
-    }
-  }
-  painter.drawImage(placed.topLeft, *image);
 }
 
 // Around the back wall only: the wall covers most of a large chart, and filling its pixels twice
@@ -95,11 +76,11 @@ void PaintBackground(QPainter& painter, const ChartLayout& layout) {
                    brush);
 }
 
-void PaintTitle(QPainter& painter, const ChartLayout& layout) {
+void PaintTitle(QPainter& painter, const ChartLayout& layout, TextImages* images) {
   if (layout.titleText.text.isEmpty()) return;
   painter.setFont(layout.look.titleFont);
   painter.setPen(layout.look.titleColor);
-  DrawText(painter, layout.titleText);
+  DrawText(painter, layout.titleText, images);
 }
 
 // Back wall, left wall and floor, each wall with the thickness it is given. Faces are filled
@@ -125,7 +106,7 @@ void PaintWalls(QPainter& painter, const ChartLayout& layout) {
 }
 
 // Grid lines run across the left wall and the back wall; labels stand left of the front edge.
-void PaintAxis(QPainter& painter, const ChartLayout& layout) {
+void PaintAxis(QPainter& painter, const ChartLayout& layout, TextImages* images) {
   QVector<QLine> acrossLeftWall;
   for (const AxisTick& tick : layout.ticks) {
     const bool zero = layout.zeroY && tick.y == *layout.zeroY;
@@ -138,7 +119,7 @@ void PaintAxis(QPainter& painter, const ChartLayout& layout) {
   StraightLine(painter, layout.axis, layout.look.axisColor);
   painter.setFont(layout.axisFont);
   painter.setPen(layout.look.axisColor);
-  for (const AxisTick& tick : layout.ticks) DrawText(painter, tick.label);
+  for (const AxisTick& tick : layout.ticks) DrawText(painter, tick.label, images);
 }
 
 // Without antialiasing: the faces' 45-degree edges step one pixel per row and stay crisp, and
@@ -159,7 +140,7 @@ void PaintBars(QPainter& painter, const ChartLayout& layout) {
 }
 
 // Connectors first: one that runs past another bar's mark passes behind it, not through its text.
-void PaintMarks(QPainter& painter, const ChartLayout& layout) {
+void PaintMarks(QPainter& painter, const ChartLayout& layout, TextImages* images) {
   for (const BarGeometry& bar : layout.bars)
     if (!bar.mark.isEmpty()) StraightLine(painter, bar.markArrow, kFrame);
   for (const BarGeometry& bar : layout.bars) {
@@ -168,11 +149,11 @@ void PaintMarks(QPainter& painter, const ChartLayout& layout) {
     Frame(painter, bar.mark, kFrame);
     painter.setFont(bar.markFont);
     painter.setPen(Qt::black);
-    DrawText(painter, bar.markText);
+    DrawText(painter, bar.markText, images);
   }
 }
 
-void PaintLegend(QPainter& painter, const ChartLayout& layout) {
+void PaintLegend(QPainter& painter, const ChartLayout& layout, TextImages* images) {
   if (layout.legend.isEmpty()) return;
   const QRect& frame = layout.legend;
   painter.fillRect(frame.translated(3, 3), QColor(0, 0, 0, 60));
@@ -191,23 +172,43 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout) {
   painter.setFont(layout.legendFont);
   painter.setPen(layout.look.legendColor);
   for (const LegendEntry& e : layout.legendEntries) {
-    DrawText(painter, e.valueText);
-    DrawText(painter, e.labelText);
+    DrawText(painter, e.valueText, images);
+    DrawText(painter, e.labelText, images);
   }
 }
 
 }  // namespace
 
-void PaintChart(QPainter& painter, const ChartLayout& layout) {
+void PaintChart(QPainter& painter, const ChartLayout& layout, TextImages* images) {
   PaintBackground(painter, layout);
-  PaintTitle(painter, layout);
+  PaintTitle(painter, layout, images);
   if (!layout.plot.isEmpty()) {
     PaintWalls(painter, layout);
-    PaintAxis(painter, layout);
+    PaintAxis(painter, layout, images);
     PaintBars(painter, layout);
-    PaintMarks(painter, layout);
+    PaintMarks(painter, layout, images);
   }
-  PaintLegend(painter, layout);
+  PaintLegend(painter, layout, images);
+}
+
+TextImages::TextImages() : images_(kBytes) {}
+TextImages::~TextImages() = default;
+
+const QImage* TextImages::Of(const PlacedText& placed, const QFont& font, const QColor& color,
+                             QSize size) {
+  const QString key = font.key() + u'|' + color.name(QColor::HexArgb) + u'|' + placed.shaped.text();
+  if (QImage* image = images_.object(key)) return image;
+  auto rendered = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+  if (rendered->isNull()) return nullptr;  // short of memory: drawn as outlines, slower but whole
+  rendered->fill(Qt::transparent);
+  QPainter p(rendered.get());
+  p.setFont(font);
+  p.setPen(color);
+  p.drawStaticText(QPoint(0, 0), placed.shaped);
+  p.end();
+  const qsizetype bytes = rendered->sizeInBytes();
+  QImage* image = rendered.get();
+  return images_.insert(key, rendered.release(), bytes) ? image : nullptr;  // else too large
 }
 
 void PaintRubberBand(QPainter& painter, const QRect& band) {
