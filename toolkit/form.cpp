@@ -10,10 +10,12 @@
 #include "application.h"
 #include "graphics.h"
 #include "handlererrors.h"
+#include "keysbyplace.h"
 #include "screenkeeper.h"
 
 TForm::TForm() : QWidget(nullptr) {
   InstallAccessibleInterfaces();  // a screen reader finds a frame or a dialog, not a filler
+  MatchShortcutsByPlace();        // Ctrl+Я as Ctrl+Z on a Russian layout
   setAttribute(Qt::WA_DeleteOnClose, false);
   SetColor(BtnFaceColor());
   KeepInsideScreen(this);

@@ -2,6 +2,7 @@
 // What differs between the systems the programs run on, behind one small interface. Each system
 // has one file that implements all of it (platform_linux.cpp, platform_windows.cpp); the build
 // takes the one for its target, and no other code asks which system it runs on.
+#include <QKeyEvent>
 #include <QMargins>
 #include <QObject>
 #include <QtGlobal>
@@ -26,5 +27,11 @@ QMargins FrameEstimate();
 // descriptor to be had) termination keeps its meaning too. Destroying the object gives every one
 // of them its earlier meaning back.
 std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
+
+// The key that the US layout has at the place of the key `event` reports: on a Russian layout,
+// Ctrl+Я (the Z key) gives Qt::Key_Z, so that shortcuts work by place on any layout, as office
+// programs' do. Qt::Key_unknown where the place is not known, or where the system's own key
+// mapping already falls back to the key's place.
+int LatinKeyAtPlace(const QKeyEvent& event);
 
 }  // namespace platform
