@@ -203,14 +203,15 @@ void TShape::paintEvent(QPaintEvent* event) {
 
 TBevel::TBevel(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
+// Each edge a fill one pixel wide, the same pixels as its line: Qt strokes a line pixel by pixel,
+// which across a full-screen strip costs more than the rest of the scene's strips together.
 void TBevel::paintEvent(QPaintEvent*) {
   if (width() < 1 || height() < 1) return;
   QPainter painter(this);
   const int r = width() - 1, b = height() - 1;
-  painter.setPen(palette().color(QPalette::Dark));
-  painter.drawLine(0, 0, r, 0);
-  painter.drawLine(0, 0, 0, b);
-  painter.setPen(palette().color(QPalette::Light));
-  painter.drawLine(r, 0, r, b);
-  painter.drawLine(0, b, r, b);
+  const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+  painter.fillRect(QRect(QPoint(0, 0), QPoint(r, 0)), dark);
+  painter.fillRect(QRect(QPoint(0, 0), QPoint(0, b)), dark);
+  painter.fillRect(QRect(QPoint(r, 0), QPoint(r, b)), light);
+  painter.fillRect(QRect(QPoint(0, b), QPoint(r, b)), light);
 }
