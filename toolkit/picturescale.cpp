@@ -23,9 +23,10 @@ struct Taps {
 std::vector<Taps> AxisTaps(int from, int to) {
   std::vector<Taps> taps(static_cast<size_t>(to));
   const double scale = double(from) / to;
+  std::vector<double> weights;  // one pixel's, kept across pixels for its memory
   for (int i = 0; i < to; ++i) {
     Taps& tap = taps[static_cast<size_t>(i)];
-    std::vector<double> weights;
+    weights.clear();
     if (to <= from) {  // shrinking: the average of the source span the pixel covers
       const double start = i * scale, end = (i + 1) * scale;
       tap.first = std::min(from - 1, static_cast<int>(start));
@@ -44,6 +45,7 @@ std::vector<Taps> AxisTaps(int from, int to) {
     for (double w : weights) sum += w;
     int given = 0;
     size_t largest = 0;
+    tap.weights.reserve(weights.size());
     for (size_t k = 0; k < weights.size(); ++k) {
       tap.weights.push_back(sum > 0 ? static_cast<int>(weights[k] / sum * kWeightOne + 0.5) : 0);
       given += tap.weights.back();

@@ -65,21 +65,29 @@ class TestKeysByPlace : public QObject {
     QTest::addColumn<QString>("typed");
     const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
     QTest::newRow("Ctrl+Я is Ctrl+Z")
-        << 0x42F << ctrl << kPlaceZ << "\x19" << false << false << "Ctrl+Z" << "";
+        << 0x42F << ctrl << kPlaceZ << "\x19" << false << false << "Ctrl+Z"
+        << "";
     QTest::newRow("Ctrl+Shift+С is Ctrl+Shift+C")
-        << 0x421 << (ctrl | shift) << kPlaceC << "\x03" << false << false << "Ctrl+Shift+C" << "";
+        << 0x421 << (ctrl | shift) << kPlaceC << "\x03" << false << false << "Ctrl+Shift+C"
+        << "";
     QTest::newRow("Ctrl+Б is Ctrl+,")
-        << 0x411 << ctrl << kPlaceComma << "б" << false << false << "Ctrl+," << "";
+        << 0x411 << ctrl << kPlaceComma << "б" << false << false << "Ctrl+,"
+        << "";
     QTest::newRow("in an edit, Ctrl+Б is still Ctrl+,")
-        << 0x411 << ctrl << kPlaceComma << "б" << false << true << "Ctrl+," << "";
+        << 0x411 << ctrl << kPlaceComma << "б" << false << true << "Ctrl+,"
+        << "";
     QTest::newRow("an edit keeps Ctrl+Я as its own Ctrl+Z")
-        << 0x42F << ctrl << kPlaceZ << "\x19" << false << true << "" << "";
+        << 0x42F << ctrl << kPlaceZ << "\x19" << false << true << ""
+        << "";
     QTest::newRow("held, a shortcut that does not repeat fires once")
-        << 0x42F << ctrl << kPlaceZ << "\x19" << true << false << "" << "";
+        << 0x42F << ctrl << kPlaceZ << "\x19" << true << false << ""
+        << "";
     QTest::newRow("Ctrl+А has no shortcut")
-        << 0x410 << ctrl << kPlaceF << "а" << false << true << "" << "";
+        << 0x410 << ctrl << kPlaceF << "а" << false << true << ""
+        << "";
     QTest::newRow("Я alone is typed")
-        << 0x42F << int(Qt::NoModifier) << kPlaceZ << "я" << false << true << "" << "я";
+        << 0x42F << int(Qt::NoModifier) << kPlaceZ << "я" << false << true << ""
+        << "я";
     QTest::newRow("a place not known") << 0x42F << ctrl << 200u << "я" << false << false << ""
                                        << "";
   }
