@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include "accessible.h"
 #include "align.h"
@@ -11,6 +12,7 @@
 #include "graphics.h"
 #include "handlererrors.h"
 #include "keysbyplace.h"
+#include "platform.h"
 #include "screenkeeper.h"
 
 TForm::TForm() : QWidget(nullptr) {
@@ -53,18 +55,43 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
   move(left, top);
-  if (borderStyle_ == TBorderStyle::ToolWindow)
-    setFixedSize(clientWidth, clientHeight);
-  else
+  if (borderStyle_ == TBorderStyle::ToolWindow) {
+    designSize_ = QSize(clientWidth, clientHeight);
+    setFixedSize(designSize_);
+  } else
     resize(clientWidth, clientHeight);
 }
 
 void TForm::BeforeShowing() {
+  if (designSize_.isValid()) FitTitle();
   if (!popupParent_) return;
   popupParent_->winId();
   winId();
   if (windowHandle() && popupParent_->windowHandle())
     windowHandle()->setTransientParent(popupParent_->windowHandle());
+}
+
+// A fixed-size window whose title bar the program draws is made wide enough for its title, as far
+// as the screen allows; its controls keep their places.
+void TForm::FitTitle() {
+  int width = designSize_.width();
+  if (const int wanted = platform::TitleBarWidth(windowTitle()); wanted > width) {
+    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int room = target ? target->availableGeometry().width() - 6 : wanted;
+    width = std::max(width, std::min(wanted, room));
+  }
+  if (width != this->width() || height() != designSize_.height())
+    setFixedSize(width, designSize_.height());
+}
+
+// A window of a fixed size asks the window system for exactly that size, so for no maximising;
+// where a title bar offers maximising anyway (Qt's own on Wayland draws the button whatever the
+// window asks), the request is undone.
+void TForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && designSize_.isValid() &&
+      (windowState() & Qt::WindowMaximized))
+    setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void TForm::Show() {

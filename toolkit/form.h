@@ -54,15 +54,18 @@ class TForm : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   friend class TApplication;
   void BeforeShowing();
+  void FitTitle();
   void UpdateTitle();
   bool loading_ = true;
   QString caption_;
   QPointer<TForm> popupParent_;
   bool coversScreen_ = false;
+  QSize designSize_;  // a fixed-size window's client size as designed
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMargins>
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -19,6 +20,17 @@ bool MemoryAvailable(qint64 bytes);
 // framed yet, for placing the window before it is mapped. None where nothing frames windows, or
 // where the platform reports a window's real frame from the start.
 QMargins FrameEstimate();
+
+// Whether the window system itself gives a window in the full-screen state the screen's size and
+// place. Not where nothing manages windows (a bare X server): there a window covers the screen
+// by its own geometry. Where it does, the window's own geometry must stay as it was: a compositor
+// (Wayland's) takes a size set just before the state as the size to return to.
+bool SystemSizesFullScreen();
+
+// The client width a framed window needs for `title` to show whole in its title bar, where the
+// program draws the title bar itself; 0 where the window system draws it (and decides how a
+// long title is cut).
+int TitleBarWidth(const QString& title);
 
 // The system's requests to end the program, while the returned object lives: `end` runs on the
 // main thread, from the message loop, for a termination request (SIGTERM, and SIGINT from a

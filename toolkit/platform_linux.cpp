@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -65,6 +66,26 @@ QMargins FrameEstimate() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->connection() || !WindowManagerRuns(x11->connection())) return QMargins();
   return QMargins(4, 28, 4, 4);
+}
+
+int TitleBarWidth(const QString& title) {
+  // On Wayland Qt draws the title bar: the title centred at 14 pixels in the program's face,
+  // shown only between the window icon on the left and the three buttons on the right (77
+  // pixels with their spacing, the wider side, so both sides keep that much), plus the frame's
+  // 3-pixel edges.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return 0;
+  QFont font = QGuiApplication::font();
+  font.setPixelSize(14);
+  const int side = 77, edges = 6, slack = 8;
+  return QFontMetrics(font).horizontalAdvance(title) + 2 * side - edges + slack;
+}
+
+bool SystemSizesFullScreen() {
+  // Under X11 only a window manager does; a Wayland compositor always does, as do Qt's own
+  // platforms without a display server.
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return true;
+  return WindowManagerRuns(x11->connection());
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "dialogs.h"
 #include "handlererrors.h"
 #include "keyrepeat.h"
+#include "platform.h"
 #include "sysutils.h"
 
 TForm1* Form1 = nullptr;
@@ -287,14 +288,16 @@ void TForm1::TogglePresentation() {
     Panel1->hide();
     AlignChildren(this);
     // Where no window manager honours the full-screen state, the geometry still covers it.
-    if (QScreen* target = screen()) setGeometry(target->geometry());
+    if (!platform::SystemSizesFullScreen())
+      if (QScreen* target = screen()) setGeometry(target->geometry());
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
   } else {
     presenting_ = false;
     SpeedButton3->show();
     Panel1->show();
     setWindowState(stateBeforePresenting_);
-    setGeometry(geometryBeforePresenting_);
+    // A window system that sized the window for the state gives it its old size and place back.
+    if (!platform::SystemSizesFullScreen()) setGeometry(geometryBeforePresenting_);
     AlignChildren(this);
     ArrangeAnswerButtons();
   }

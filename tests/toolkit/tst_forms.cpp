@@ -275,6 +275,17 @@ class TestForms : public QObject {
     QVERIFY(!First->windowHandle()->transientParent());
   }
 
+  void aFixedSizeWindowIsNotMaximised() {
+    Application.CreateForm(First);
+    First->SetBorderStyle(TBorderStyle::ToolWindow);
+    First->SetDesignBounds(100, 100, 201, 55);
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(First));
+    First->setWindowState(Qt::WindowMaximized);  // as a title bar's maximise button asks
+    QTRY_COMPARE(First->windowState(), Qt::WindowNoState);
+    QCOMPARE(First->size(), QSize(201, 55));
+  }
+
   void aBorderlessWindowIsNamedByTheProgramTitle() {
     Application.CreateForm(First);
     First->SetCaption("Form1");

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The tally console on native Wayland (Qt's Wayland platform under weston, which runs as a window
+# of a private Xvfb so that xdotool can type into it and screenshots see what it shows):
+# - F11 shows the presentation drawn at once, over the whole screen;
+# - Esc brings the window back drawn, at the size and place it had;
+# - the settings window and the correction dialog, both of a fixed size, ask the compositor for
+#   exactly that size (so for no maximising), and the correction dialog is wide enough for its
+#   title in the title bar Qt draws there.
+# E2E_SHOTS=folder keeps the screenshots.
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+fail() { echo "FAIL: $*"; exit 1; }
+command -v weston >/dev/null || fail "weston is not installed (scripts/setup test installs it)"
+[ -n "$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>/dev/null)" ] \
+  || fail "Qt's Wayland platform is not installed (qt6-wayland; scripts/setup test installs it)"
+e2e_start_x 1024x768
+# Weston draws its pointer where the X pointer last was in its window (at its corner until then):
+# it waits in the corner, and the pictures have that corner painted over in the background's
+# colour.
+xdotool mousemove 2 2
+export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+cat >"$E2E_TMP/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+background-color=0xff303030
+locking=false
+animation=none
+startup-animation=none
+close-animation=none
+focus-animation=none
+INI
+weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=vm-wayland \
+  --config="$E2E_TMP/weston.ini" >"$E2E_TMP/weston.log" 2>&1 &
+compositor=$!
+trap 'kill "$compositor" 2>/dev/null || true; e2e_stop' EXIT
+e2e_wait_until 10 test -S "$XDG_RUNTIME_DIR/vm-wayland" || { cat "$E2E_TMP/weston.log"; fail "weston did not start"; }
+weston_window() { xdotool search --classname '^weston-1$' | head -n 1; }
+e2e_wait_until 10 weston_window || fail "no window of weston's"
+output=$(weston_window)
+xdotool windowfocus --sync "$output"
+
+shot() {
+  import -window root "$1"
+  mogrify -fill "rgb(48,48,48)" -draw "rectangle 0,0 40,40" "$1"
+}
+# WIDTHxHEIGHT+X+Y of what is not weston's background.
+drawn_area() { convert "$1" -fuzz 2% -format '%@' info:; }
+# Pixels that are black, or nearly: an undrawn window is black all over.
+black_pixels() { convert "$1" -colorspace gray -threshold 4% -negate -format '%[fx:round(mean*w*h)]' info:; }
+# Below the painted-over corner; the chart's dark greys count too, a few thousand at most.
+background_pixels() { e2e_count_colour "$1" 1024x720+0+48 "rgb(48,48,48)"; }
+# The screen still for three tenths of a second; the last screenshot in FILE.
+still() {  # FILE
+  local previous=$E2E_TMP/still-previous.png alike=0
+  shot "$previous"
+  for _ in $(seq 100); do
+    sleep 0.1
+    shot "$1"
+    if e2e_differ "$previous" "$1"; then alike=0; else alike=$((alike + 1)); fi
+    [ "$alike" -lt 3 ] || return 0
+    cp "$1" "$previous"
+  done
+  return 1
+}
+keep() { [ -z "${E2E_SHOTS:-}" ] || cp "$1" "$E2E_SHOTS/wayland-$2.png"; }
+
+# Every request to the compositor is logged: the windows' size limits are read there.
+env -u DISPLAY WAYLAND_DISPLAY=vm-wayland QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+  HOME="$E2E_TMP/home" "$build/vote/vote" >"$E2E_TMP/program.log" 2>&1 &
+E2E_PROGRAM=$!
+mkdir -p "$E2E_TMP/home"
+shown() {
+  shot "$E2E_TMP/window.png"
+  [ "$(drawn_area "$E2E_TMP/window.png")" != "1024x768+0+0" ] \
+    && [ "$(e2e_count_colour "$E2E_TMP/window.png" 1024x768+0+0 "rgb(0,0,255)")" -gt 50 ]
+}
+e2e_wait_until 10 shown || fail "the tally window was not shown"
+still "$E2E_TMP/window.png" || fail "the screen kept changing"
+window=$(drawn_area "$E2E_TMP/window.png")
+keep "$E2E_TMP/window.png" tally
+echo "tally window (with the title bar Qt draws): $window"
+
+# A drawn presentation covers the screen with the chart: black only in its texts and lines. An
+# undrawn one is black all over.
+xdotool key F11
+presenting() {
+  shot "$E2E_TMP/presentation.png"
+  [ "$(background_pixels "$E2E_TMP/presentation.png")" -lt 5000 ] \
+    && [ "$(black_pixels "$E2E_TMP/presentation.png")" -lt 10000 ]
+}
+e2e_wait_until 5 presenting || {
+  keep "$E2E_TMP/presentation.png" presentation
+  fail "F11: the presentation is not drawn over the screen ($(background_pixels \
+    "$E2E_TMP/presentation.png") pixels of the background, $(black_pixels \
+    "$E2E_TMP/presentation.png") black)"
+}
+keep "$E2E_TMP/presentation.png" presentation
+echo "F11: the presentation is drawn at once"
+
+xdotool key Escape
+back() {
+  shot "$E2E_TMP/back.png"
+  [ "$(drawn_area "$E2E_TMP/back.png")" = "$window" ] \
+    && [ "$(black_pixels "$E2E_TMP/back.png")" -lt 2000 ]
+}
+e2e_wait_until 5 back || {
+  keep "$E2E_TMP/back.png" back
+  fail "Esc: the window is not back drawn at $window (drawn area $(drawn_area "$E2E_TMP/back.png")," \
+    "$(black_pixels "$E2E_TMP/back.png") black pixels)"
+}
+keep "$E2E_TMP/back.png" back
+echo "Esc: the window is back drawn at its size and place"
+
+# The size limits the window with TITLE asked for last: "MIN-WIDTH MIN-HEIGHT MAX-WIDTH MAX-HEIGHT".
+size_limits() {  # TITLE
+  local toplevel
+  toplevel=$(grep -F "set_title(\"$1\")" "$E2E_TMP/program.log" | tail -n 1 |
+    sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title.*/\1/p')
+  [ -n "$toplevel" ] || return 1
+  echo "$(grep -F "$toplevel.set_min_size(" "$E2E_TMP/program.log" | tail -n 1 |
+    sed 's/.*set_min_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/')" \
+    "$(grep -F "$toplevel.set_max_size(" "$E2E_TMP/program.log" | tail -n 1 |
+    sed 's/.*set_max_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/')"
+}
+fixed_size() {  # TITLE: prints the width
+  local limits
+  limits=$(size_limits "$1") || return 1
+  read -r min_w min_h max_w max_h <<<"$limits"
+  [ "$min_w" -gt 0 ] && [ "$min_w" = "$max_w" ] && [ "$min_h" = "$max_h" ] || return 1
+  echo "$min_w"
+}
+
+xdotool key ctrl+comma
+e2e_wait_until 5 fixed_size "Настройки" >/dev/null \
+  || fail "the settings window asks for no fixed size: $(size_limits "Настройки")"
+echo "settings window: a fixed size asked for, $(size_limits "Настройки")"
+xdotool key Escape
+title='правка значения: "Нет"'
+xdotool key ctrl+1
+e2e_wait_until 5 fixed_size "$title" >/dev/null \
+  || fail "the correction dialog asks for no fixed size: $(size_limits "$title")"
+still "$E2E_TMP/correction.png" || fail "the screen kept changing"
+keep "$E2E_TMP/correction.png" correction
+# Qt's title bar centres the title between the window icon on the left and three buttons on the
+# right: the window with its 3-pixel edges must be at least the title's width and twice the
+# buttons' room (77 pixels). The title is drawn at 14 pixels in the program's face.
+title_width=$(convert -font Liberation-Sans -pointsize 14 -density 72 label:"$title" -format '%w' info:)
+width=$(fixed_size "$title")
+[ $((width + 6)) -ge $((title_width + 2 * 77)) ] \
+  || fail "the correction dialog is $width wide, too narrow for its title ($title_width wide)"
+echo "correction dialog: $width wide for a title $title_width wide"
+xdotool key Escape
+echo "PASS"
