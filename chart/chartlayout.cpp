@@ -4,40 +4,13 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
 #include <optional>
 
 #include "barseries.h"
+#include "chartlayout_p.h"
+#include "markplacer.h"
 #include "sysutils.h"
 
-namespace {
-
-constexpr int kMargin = 10;
-constexpr int kGap = 6;
-constexpr int kTickLength = 4;
-// Between a value label and the left wall: the tick, one blank pixel and the axis line.
-constexpr int kLabelToWall = kTickLength + 2;
-constexpr int kArrowLength = 8;
-constexpr int kMarkPadX = 5;
-constexpr int kMarkPadY = 2;
-constexpr int kMarkClearance = 2;  // spare pixels beyond a mark and its connector
-// A mark with no room at its own size is drawn smaller, but never below the chart's default size.
-constexpr int kMinMarkPoints = 8;
-constexpr int kZeroBandHalf = 2;
-constexpr double kBarShare = 0.7;  // of a slot; the rest is the gap between bars
-constexpr int kMaxTicks = 200;
-// Value labels take a fortieth of the chart's height, within these pixel sizes.
-constexpr int kAxisFontDivisor = 40;
-constexpr int kMinAxisFont = 12, kMaxAxisFont = 20;
-// At 100 percent the depth is a quarter of the plot area's shorter side.
-constexpr int kDepthDivisor = 100 * 4;
-constexpr int kMaxWallSize = 50;  // pixels of a wall's thickness
-constexpr int kLegendPad = 5;     // inside the legend's frame
-constexpr int kLegendRowPad = 6;  // above and below a legend row's text, together
-constexpr int kMaxLegendColorWidth = 200;
-
-// Every text of the chart is one line.
 QString OneLine(const QString& text) {
   QString line = DrawableText(text);
   return line.replace(u'\n', u' ').replace(u'\r', u' ');
@@ -51,13 +24,40 @@ PlacedText Shaped(ShapedTexts& shaped, const QString& text, const QFont& font) {
   return placed;
 }
 
-// Aligns the text in `rect` and centres it vertically.
 void Place(PlacedText& placed, const QRect& rect, const QFontMetrics& fm, Qt::Alignment align) {
   const int x = (align & Qt::AlignRight)     ? rect.left() + rect.width() - placed.width
                 : (align & Qt::AlignHCenter) ? rect.left() + (rect.width() - placed.width) / 2
                                              : rect.left();
   placed.topLeft = {x, rect.top() + (rect.height() - fm.height()) / 2};
 }
+
+QRect MarkBox(const BarGeometry& bar, bool below, int textWidth, const QFontMetrics& fm) {
+  const int w = textWidth + 2 * kMarkPadX, h = fm.height() + 2 * kMarkPadY;
+  const int cx = bar.markArrow.x1();
+  return below ? QRect(cx - w / 2, bar.markArrow.y2(), w, h)
+               : QRect(cx - w / 2, bar.markArrow.y1() - h, w, h);
+}
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kGap = 6;
+constexpr int kTickLength = 4;
+// Between a value label and the left wall: the tick, one blank pixel and the axis line.
+constexpr int kLabelToWall = kTickLength + 2;
+constexpr int kArrowLength = 8;
+constexpr int kZeroBandHalf = 2;
+constexpr double kBarShare = 0.7;  // of a slot; the rest is the gap between bars
+constexpr int kMaxTicks = 200;
+// Value labels take a fortieth of the chart's height, within these pixel sizes.
+constexpr int kAxisFontDivisor = 40;
+constexpr int kMinAxisFont = 12, kMaxAxisFont = 20;
+// At 100 percent the depth is a quarter of the plot area's shorter side.
+constexpr int kDepthDivisor = 100 * 4;
+constexpr int kMaxWallSize = 50;  // pixels of a wall's thickness
+constexpr int kLegendPad = 5;     // inside the legend's frame
+constexpr int kLegendRowPad = 6;  // above and below a legend row's text, together
+constexpr int kMaxLegendColorWidth = 200;
 
 struct ValueRange {
   double lo = 0, hi = 0;
@@ -187,15 +187,6 @@ void LayOutTicks(ChartLayout& layout, const QFontMetrics& fm, bool wholeSteps,
   }
 }
 
-// The box of a mark with text `textWidth` wide, at the end of the bar's connector as first laid
-// out: above it, or below it for a negative bar.
-QRect MarkBox(const BarGeometry& bar, bool below, int textWidth, const QFontMetrics& fm) {
-  const int w = textWidth + 2 * kMarkPadX, h = fm.height() + 2 * kMarkPadY;
-  const int cx = bar.markArrow.x1();
-  return below ? QRect(cx - w / 2, bar.markArrow.y2(), w, h)
-               : QRect(cx - w / 2, bar.markArrow.y1() - h, w, h);
-}
-
 void LayOutBar(ChartLayout& layout, BarGeometry& bar, double value, double left, double right,
                const TBarSeries& series, const QFontMetrics& fm, ShapedTexts& shaped) {
   const QRect& plot = layout.plot;
@@ -257,222 +248,6 @@ void LayOutBars(ChartLayout& layout, const QList<TBarSeries*>& series, const QPa
   }
 }
 
-// The mark moved in from the edges of `area` that it runs past.
-QRect MovedIn(QRect mark, const QRect& area) {
-  if (mark.right() > area.right()) mark.moveRight(area.right());
-  if (mark.left() < area.left()) mark.moveLeft(area.left());
-  if (mark.bottom() > area.bottom()) mark.moveBottom(area.bottom());
-  if (mark.top() < area.top()) mark.moveTop(area.top());
-  return mark;
-}
-
-// Where `mark` stands, else the nearest free place clear of the marks placed before it, staggered
-// in height; nullopt where none inside `area` is free.
-std::optional<QRect> ClearPlace(const QRect& mark, bool below, const QRect& area,
-                                const std::vector<QRect>& placed) {
-  auto clear = [&](const QRect& r) {
-    if (!area.contains(r)) return false;
-    const QRect widened =
-        r.adjusted(-kMarkClearance, -kMarkClearance, kMarkClearance, kMarkClearance);
-    return std::none_of(placed.begin(), placed.end(),
-                        [&](const QRect& other) { return other.intersects(widened); });
-  };
-  if (clear(mark)) return mark;
-  std::optional<QRect> best;
-  const auto distance = [&](const QRect& r) { return std::abs(r.top() - mark.top()); };
-  for (const QRect& other : placed) {
-    // Away from the bar first (above it, or below a negative one); over the bar only where the
-    // chart has no room left beyond it.
-    QRect away = mark, over = mark;
-    if (below) {
-      away.moveTop(other.bottom() + 1 + kMarkClearance);
-      over.moveBottom(other.top() - 1 - kMarkClearance);
-    } else {
-      away.moveBottom(other.top() - 1 - kMarkClearance);
-      over.moveTop(other.bottom() + 1 + kMarkClearance);
-    }
-    for (const QRect& candidate : {away, over})
-      if (clear(candidate) && (!best || distance(candidate) < distance(*best))) best = candidate;
-    if (best && *best == away) break;
-  }
-  return best;
-}
-
-// The next smaller size a mark is tried at: a tenth smaller, at least a point.
-int Smaller(int points) { return points - std::max(1, points / 10); }
-
-// A mark's font at a smaller size, with its metrics: made once per size for all the marks of a
-// layout.
-struct MarkSize {
-  QFont font;
-  QFontMetrics metrics;
-  QFontMetricsF advances;  // unrounded: a mark's width is measured without shaping it
-};
-
-class MarkPlacer {
- public:
-  MarkPlacer(const ChartLayout& layout, const QList<TBarSeries*>& series,
-             const QPaintDevice* device, ShapedTexts& shaped)
-      : layout_(layout), series_(series), device_(device), shaped_(shaped) {
-    const int right = layout.legend.isEmpty() ? layout.size.width() - 1
-                                              : layout.legend.left() - 1 - kMarkClearance;
-    area_ = QRect(QPoint(0, 0), QPoint(std::max(0, right), layout.size.height() - 1));
-    if (!layout.titleText.text.isEmpty())
-      title_ =
-          QRect(layout.titleText.topLeft, QSize(layout.titleText.width, layout.title.height()));
-  }
-
-  // Places every mark of `bars`, in order, at most `cap` points large where it does not fit where
-  // it stands at its own size; returns how many found no clear place even at kMinMarkPoints.
-  int Place(std::vector<BarGeometry>& bars, int cap) {
-    std::vector<QRect> placed;
-    if (!title_.isEmpty()) placed.push_back(title_);
-    int unplaced = 0;
-    for (size_t k = 0; k < bars.size(); ++k) {
-      BarGeometry& bar = bars[k];
-      if (bar.mark.isEmpty()) continue;
-      const bool below = bar.mark.top() >= bar.markArrow.y2();  // a negative bar's mark
-      const QRect start = MovedIn(bar.mark, area_);
-      const int own = bar.markFont.pointSize();
-      std::optional<QRect> mark = ClearPlace(start, below, area_, placed);
-      if (own > cap && mark != start) mark.reset();  // held to the cap unless it fits as it stands
-      if (!mark) mark = ShrunkToFit(k, bar, below, std::min(cap, Smaller(own)), placed);
-      if (!mark) ++unplaced;
-      const QRect at = mark.value_or(start);
-      if (at != bar.mark) {
-        bar.markText.topLeft += at.topLeft() - bar.mark.topLeft();
-        const int x = bar.markArrow.x1();
-        const int end = below ? bar.markArrow.y1() : bar.markArrow.y2();  // the bar's end
-        const int from = below ? at.top() - 1 : at.bottom() + 1;
-        bar.markArrow =
-            below ? QLine(x, end, x, std::max(end, from)) : QLine(x, std::min(end, from), x, end);
-        bar.mark = at;
-      }
-      placed.push_back(at);
-    }
-    return unplaced;
-  }
-
-  // Shapes the texts of the marks drawn smaller, in their boxes as placed: only the placing that
-  // is kept pays for shaping.
-  void ShapeShrunk(std::vector<BarGeometry>& bars) {
-    for (BarGeometry& bar : bars) {
-      if (bar.mark.isEmpty() || bar.markFont == layout_.markFonts[bar.series]) continue;
-      const MarkSize& size = SizeOf(bar.series, bar.markFont.pointSize());
-      bar.markText = Shaped(shaped_, bar.markText.text, size.font);
-      ::Place(bar.markText, bar.mark, size.metrics, Qt::AlignHCenter);
-    }
-  }
-
- private:
-  const MarkSize& SizeOf(int series, int points) {
-    auto it = sizes_.find(points);
-    if (it == sizes_.end()) {
-      QFont font = layout_.markFonts[series];
-      font.setPointSize(points);
-      it = sizes_
-               .emplace(points,
-                        MarkSize{font, QFontMetrics(font, device_), QFontMetricsF(font, device_)})
-               .first;
-    }
-    return it->second;
-  }
-
-  // The mark at the largest size from `points` down that finds a clear place: where it does, its
-  // font and box are set, its text left to ShapeShrunk.
-  std::optional<QRect> ShrunkToFit(size_t k, BarGeometry& bar, bool below, int points,
-                                   const std::vector<QRect>& placed) {
-    // A mark with no room even at the smallest size is not tried at the others.
-    if (points < kMinMarkPoints || !Shrunk(k, bar, below, kMinMarkPoints, placed))
-      return std::nullopt;
-    for (; points > kMinMarkPoints; points = Smaller(points))
-      if (Shrunk(k, bar, below, points, placed)) break;
-    points = std::max(points, kMinMarkPoints);
-    const MarkSize& size = SizeOf(bar.series, points);
-    const ShrunkText& shrunk = texts_.at({k, points});
-    bar.markText = PlacedText{};
-    bar.markText.text = shrunk.text;
-    bar.markFont = size.font;
-    bar.mark = MarkBox(bar, below, shrunk.width, size.metrics);
-    return Shrunk(k, bar, below, points, placed);
-  }
-
-  // Where the mark at `points` finds a clear place, if it does.
-  std::optional<QRect> Shrunk(size_t k, const BarGeometry& bar, bool below, int points,
-                              const std::vector<QRect>& placed) {
-    const MarkSize& size = SizeOf(bar.series, points);
-    auto [at, made] = texts_.try_emplace({k, points});  // kept for the next pass
-    ShrunkText& shrunk = at->second;
-    if (made) {
-      const int widest = std::max(1, layout_.size.width() - 2 * kMarkPadX);  // as LayOutBar cuts
-      shrunk.text = OneLine(series_[bar.series]->MarkText(bar.index));
-      double width = size.advances.horizontalAdvance(shrunk.text);
-      if (width > widest) {
-        shrunk.text = size.metrics.elidedText(shrunk.text, Qt::ElideRight, widest);
-        width = size.advances.horizontalAdvance(shrunk.text);
-      }
-      // Shaped, the text may take a pixel more than its advances add up to.
-      shrunk.width = ClampToInt(std::ceil(width) + 1, 0, widest);
-    }
-    return ClearPlace(MovedIn(MarkBox(bar, below, shrunk.width, size.metrics), area_), below, area_,
-                      placed);
-  }
-
-  struct ShrunkText {
-    QString text;  // cut to the chart's width at its size
-    int width = 0;
-  };
-
-  const ChartLayout& layout_;
-  const QList<TBarSeries*>& series_;
-  const QPaintDevice* device_;
-  ShapedTexts& shaped_;
-  QRect area_, title_;
-  std::map<int, MarkSize> sizes_;                       // by point size
-  std::map<std::pair<size_t, int>, ShrunkText> texts_;  // by position in the bars and point size
-};
-
-// Marks stay whole inside the chart and clear of the legend and the title, and none covers
-// another: a mark past an edge is moved in, and one that would cover a mark placed before it is
-// lifted above it (below it, for a negative bar), its connector drawn longer. A mark with no such
-// place is tried at smaller sizes, a tenth at a time down to kMinMarkPoints, and takes the largest
-// that has one. Where the marks placed first leave the later ones no room even so, the moved
-// marks are all held to a smaller size, the largest at which every mark finds room; marks that fit
-// where they stand keep their size. Only where no size gives every mark room are the marks placed
-// as the first way gives them, those without room left where they stand over the earlier ones. A
-// chart whose marks all fit looks as it always did.
-void PlaceMarks(ChartLayout& layout, const QList<TBarSeries*>& series, const QPaintDevice* device,
-                ShapedTexts& shaped) {
-  MarkPlacer placer(layout, series, device, shaped);
-  const std::vector<BarGeometry> laidOut = layout.bars;
-  if (placer.Place(layout.bars, std::numeric_limits<int>::max()) == 0) {
-    placer.ShapeShrunk(layout.bars);
-    return;
-  }
-  int largest = 0;
-  for (const BarGeometry& bar : laidOut)
-    if (!bar.mark.isEmpty()) largest = std::max(largest, bar.markFont.pointSize());
-  std::vector<int> caps;  // from large to small
-  for (int points = Smaller(largest); points >= kMinMarkPoints; points = Smaller(points))
-    caps.push_back(points);
-  // Room grows as the cap shrinks, so the largest cap that gives every mark room is searched for
-  // by halves.
-  std::optional<std::vector<BarGeometry>> best;
-  size_t lo = 0, hi = caps.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi) / 2;
-    std::vector<BarGeometry> trial = laidOut;
-    if (placer.Place(trial, caps[mid]) == 0) {
-      best = std::move(trial);
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  if (best) layout.bars = std::move(*best);  // else the first placing stands
-  placer.ShapeShrunk(layout.bars);
-}
-
 // Edges as the plot's: right and bottom one past the last pixel.
 ChartWalls Walls(const QRect& plot, int depth, int leftWall, int floor) {
   const int l = plot.left(), t = plot.top(), r = plot.left() + plot.width(),
@@ -494,14 +269,21 @@ ChartWalls Walls(const QRect& plot, int depth, int leftWall, int floor) {
 
 }  // namespace
 
-ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
-                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device,
-                               ShapedTexts& shaped) {
+ChartLayout LayOutBeforeMarks(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
+                              const std::optional<ViewWindow>& zoom, const QPaintDevice* device,
+                              ShapedTexts& shaped) {
   ChartLayout layout;
   layout.size = size.expandedTo(QSize(0, 0));
-  layout.look = {BtnFaceColor(), look.gradientVisible, look.gradientEnd,
-                 look.titleFont, look.titleColor,      look.backWall,
-                 look.axisColor, look.legendColor,     look.legendDividingLines};
+  // The face colour only where the background shows it: a gradient hides it.
+  layout.look = {look.gradientVisible ? QColor() : BtnFaceColor(),
+                 look.gradientVisible,
+                 look.gradientEnd,
+                 look.titleFont,
+                 look.titleColor,
+                 look.backWall,
+                 look.axisColor,
+                 look.legendColor,
+                 look.legendDividingLines};
   // Value labels grow with the chart so that a projected chart stays readable.
   layout.axisFont = look.axisFont;
   layout.axisFont.setPixelSize(
@@ -567,6 +349,13 @@ ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TB
   if (zero >= plotTop - 0.5 && zero <= plotTop + plotHeight + 0.5)
     layout.zeroY = ClampToInt(zero, plotTop, plotTop + plotHeight);
   LayOutBars(layout, series, device, shaped);
+  return layout;
+}
+
+ChartLayout ComputeChartLayout(QSize size, const ChartLook& look, const QList<TBarSeries*>& series,
+                               const std::optional<ViewWindow>& zoom, const QPaintDevice* device,
+                               ShapedTexts& shaped) {
+  ChartLayout layout = LayOutBeforeMarks(size, look, series, zoom, device, shaped);
   PlaceMarks(layout, series, device, shaped);
   return layout;
 }

@@ -76,7 +76,7 @@ struct LegendEntry {
 // What painting reads besides the places: the colours, the background and the title's font.
 // Kept in the layout, so that two layouts compared compare everything that can differ on screen.
 struct PaintedLook {
-  QColor face;  // the desktop's face colour: the background without a gradient
+  QColor face;  // the desktop's face colour, the background without a gradient; else none
   bool gradientVisible = false;
   QColor gradientEnd;
   QFont titleFont;
