@@ -4,25 +4,34 @@
 set -euo pipefail
 
 e2e_start_x() {  # WIDTHxHEIGHT
-  local size=${1:-1024x768} display="" d
+  local size=${1:-1024x768} d
   E2E_TMP=$(mktemp -d)
-  for d in $(seq 90 140); do
-    if [ ! -e /tmp/.X11-unix/X$d ] && [ ! -e /tmp/.X$d-lock ]; then display=$d; break; fi
-  done
-  if [ -z "$display" ]; then
-    echo "e2e: every display from :90 to :140 is taken (see /tmp/.X*-lock); end the X servers" \
-      "left over or remove their stale lock files" >&2
-    rm -rf "$E2E_TMP"
-    return 1
-  fi
+  trap e2e_stop EXIT
+  # Other tests (of other worktrees too) start servers at the same time: a display that looked
+  # free may be taken first, and the server then ends at once; take the next one. The server
+  # names its display on the descriptor once it accepts connections.
   # -noreset: by default the server resets when its last client leaves, and refuses connections
   # meanwhile, so a program started right after another one ends (or after xdpyinfo) can fail.
-  Xvfb :$display -screen 0 ${size}x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_XVFB=$!
-  export DISPLAY=:$display
-  trap e2e_stop EXIT
-  e2e_wait_until 10 xdpyinfo && return 0
-  echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1
+  for d in $(seq 90 140); do
+    if [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; then continue; fi
+    : >"$E2E_TMP/display"
+    Xvfb :$d -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+      3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB=$!
+    for _ in $(seq 100); do
+      [ -s "$E2E_TMP/display" ] && { export DISPLAY=:$d; return 0; }
+      kill -0 "$E2E_XVFB" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$E2E_XVFB" 2>/dev/null; then
+      echo "Xvfb did not start within 10 s"; cat "$E2E_TMP/xvfb.log"; return 1
+    fi
+    wait "$E2E_XVFB" 2>/dev/null || true
+    E2E_XVFB=
+  done
+  echo "e2e: every display from :90 to :140 is taken (see /tmp/.X*-lock); end the X servers" \
+    "left over or remove their stale lock files" >&2
+  return 1
 }
 
 e2e_stop() {
@@ -106,6 +115,47 @@ e2e_activate() {  # WINDOW
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
     sleep 0.25
   done
+  echo "window $1 did not become the active one (active: $(xdotool getactivewindow 2>&1))" >&2
+  return 1
+}
+
+# Waits until the keyboard's focus is in the window (a key typed now goes to it): a program
+# gives its window the focus itself once it is mapped, with or without a window manager.
+e2e_wait_focus() {  # WINDOW
+  local _
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "the keyboard's focus did not come to window $1 (it is in $(xdotool getwindowfocus 2>&1))" >&2
+  return 1
+}
+
+# Waits until COMMAND succeeds with the same output at LOOKS (5 unless given) looks a tenth of a
+# second apart: for a window that a window manager and then the program place, where it is once
+# they are done; for a log, its end once the program has done what it does at start. Fails after
+# 10 s.
+e2e_wait_steady() {  # [-n LOOKS] COMMAND...
+  local now previous="" alike=0 looks=5
+  if [ "$1" = -n ]; then looks=$2; shift 2; fi
+  for _ in $(seq 100); do
+    if now=$("$@" 2>/dev/null); then
+      if [ "$now" = "$previous" ]; then alike=$((alike + 1)); else alike=0; fi
+      previous=$now
+      [ "$alike" -lt $((looks - 1)) ] || return 0
+    else
+      alike=0 previous=""
+    fi
+    sleep 0.1
+  done
+  echo "not steady within 10 s: $*" >&2; return 1
+}
+
+# Waits (up to SECONDS, 10 unless given) until the program that owns the window answers a ping:
+# it has handled what came before (a resize, a key) and its event loop runs. Debian's own
+# interpreter, for its Xlib.
+e2e_answers() {  # WINDOW [SECONDS]
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/e2e-ping.py" "$1" "${2:-10}"
 }
 
 e2e_screenshot() {  # FILE.png

@@ -18,6 +18,17 @@ colours() {  # WINDOW-ID
   import -window "$1" "$E2E_TMP/shot.png" 2>/dev/null && convert "$E2E_TMP/shot.png" -format %k info:
 }
 
+# Waits until the program has handled what came before (it answers a ping); fails if it has
+# ended. One that does not answer for 5 s is reported: moodscreen at the lowest limit shows its
+# window but gets no X event (Qt's thread that reads them cannot start), to be made to answer.
+settled() {  # WINDOW WHAT
+  local answered=0
+  e2e_answers "$1" 5 2>"$E2E_TMP/ping.log" && answered=1
+  kill -0 "$E2E_PROGRAM" 2>/dev/null || return 1
+  [ "$answered" = 1 ] || echo "note: $2 does not answer: $(cat "$E2E_TMP/ping.log")"
+}
+painted() { [ "$(colours "$1" || echo 0)" -gt 1 ]; }  # WINDOW
+
 limited() {  # PROGRAM LIMIT-MB
   local name
   name=$(basename "$1")
@@ -44,12 +55,10 @@ limited() {  # PROGRAM LIMIT-MB
   done
   [ "$painted" = 1 ] || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB: no painted window within 10 s"; }
   xdotool windowsize "$id" 8192 8192
-  sleep 1.5
-  kill -0 "$E2E_PROGRAM" 2>/dev/null || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB died at 8192 x 8192"; }
+  settled "$id" "$name at $2 MB" || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB died at 8192 x 8192"; }
   xdotool windowsize "$id" 1000 700
-  sleep 1
-  kill -0 "$E2E_PROGRAM" 2>/dev/null || fail "$name at $2 MB died when made smaller again"
-  [ "$(colours "$id" || echo 0)" -gt 1 ] || fail "$name at $2 MB no longer paints"
+  settled "$id" "$name at $2 MB" || fail "$name at $2 MB died when made smaller again"
+  e2e_wait_until 10 painted "$id" || fail "$name at $2 MB no longer paints"
   if [ "$name" = vote ] && [ "$2" = 160 ]; then
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove $((X + 11)) $((Y + 11)) click 1  # "?" opens the settings
@@ -58,11 +67,10 @@ limited() {  # PROGRAM LIMIT-MB
     eval "$(xdotool getwindowgeometry --shell "$settings")"
     xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1  # the colour swatch
     colours=$(e2e_wait_window '^Цвет$')
-    sleep 0.3
+    settled "$colours" "vote at $2 MB" || fail "vote at $2 MB died as its colour dialog opened"
     xdotool windowsize "$colours" 8192 8192
-    sleep 1.5
-    kill -0 "$E2E_PROGRAM" 2>/dev/null || fail "vote at $2 MB died with its colour dialog at 8192 x 8192"
-    [ "$(colours "$colours" || echo 0)" -gt 1 ] || fail "vote at $2 MB: the colour dialog no longer paints"
+    settled "$colours" "vote at $2 MB" || fail "vote at $2 MB died with its colour dialog at 8192 x 8192"
+    e2e_wait_until 10 painted "$colours" || fail "vote at $2 MB: the colour dialog no longer paints"
   fi
   if grep -q 'Painter not active' "$E2E_TMP/program.log"; then
     head -n 5 "$E2E_TMP/program.log"

@@ -6,9 +6,10 @@ source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 e2e_start_x 1024x768
 e2e_run "$build/moodscreen/moodscreen"
-e2e_wait_role Form1 >/dev/null
-sleep 0.5
 fail() { echo "FAIL: $*"; exit 1; }
+entry=$(e2e_wait_role Form1)
+e2e_wait_focus "$entry" || fail "the entry screen did not take the keyboard"
+e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0" || fail "the entry screen is not drawn"
 # Markers may lie over a bar in any row of its band: look at rows spread over the top band.
 green_at() {  # FILE X: true when the top band's bar reaches column X in some row
   local y
@@ -24,24 +25,22 @@ xdotool key Tab ctrl+a type 5
 xdotool key Tab ctrl+a type 3
 xdotool key Return
 e2e_wait_role Form2 >/dev/null
-sleep 0.5
-e2e_screenshot "$E2E_TMP/scene.png"
+e2e_wait_drawn "$E2E_TMP/scene.png" || fail "the scene is not drawn"
 # Total 20 at W = 1024: the green bar is 614 wide from x = 1, the red one 154.
 green_at "$E2E_TMP/scene.png" 600 || fail "no green bar to x = 600"
 green_at "$E2E_TMP/scene.png" 640 && fail "green bar too wide"
 
 xdotool key Escape
-sleep 0.5
-[ "$(xdotool search --onlyvisible --name '^Moodscreen$' | wc -l)" -eq 1 ] || fail "the scene is still shown"
-e2e_screenshot "$E2E_TMP/entry.png"
-[ "$(e2e_pixel "$E2E_TMP/entry.png" 150 150)" = "0 255 0" ] || fail "the entry screen is behind"
+one_window() { [ "$(xdotool search --onlyvisible --name '^Moodscreen$' | wc -l)" -eq 1 ]; }
+e2e_wait_until 5 one_window || fail "the scene is still shown"
+e2e_wait_pixel "$E2E_TMP/entry.png" 150 150 "0 255 0" || fail "the entry screen is behind"
 
 # The keyboard is back in the entry screen, in the last box: 3 becomes 30.
+e2e_wait_focus "$entry" || fail "the keyboard did not come back to the entry screen"
 xdotool type 0
 xdotool key Return
 e2e_wait_role Form2 >/dev/null
-sleep 0.5
-e2e_screenshot "$E2E_TMP/again.png"
+e2e_wait_drawn "$E2E_TMP/again.png" || fail "the scene is not drawn again"
 if [ -n "${E2E_SHOTS:-}" ]; then
   cp "$E2E_TMP/scene.png" "$E2E_TMP/entry.png" "$E2E_TMP/again.png" "$E2E_SHOTS/"
 fi

@@ -17,8 +17,7 @@ check() {  # PROGRAM WAIT-COMMAND OPTION...
   e2e_run strace -f -e trace=%file -o "$log" "$build/$program/$program" "$@"
   local window
   window=$($wait) || fail "$program $*: no window on the X server"
-  sleep 0.5
-  e2e_screenshot "$E2E_TMP/shot.png"
+  ${program}_drawn "$E2E_TMP/shot.png" || fail "$program $*: the window is not drawn"
   if convert "$E2E_TMP/shot.png" -format %c histogram:info:- | grep -qi '#FA00FA'; then
     fail "$program $*: the style sheet was applied"
   fi
@@ -34,6 +33,10 @@ check() {  # PROGRAM WAIT-COMMAND OPTION...
 
 vote_window() { e2e_wait_window '^Голосование по вопросу:'; }
 moodscreen_window() { e2e_wait_role Form1; }
+# The screen once the window is drawn, into FILE: the entry screen's first box has a blinking
+# cursor, so there a pixel of the drawn box instead of a still screen.
+vote_drawn() { e2e_wait_drawn "$1"; }
+moodscreen_drawn() { e2e_wait_pixel "$1" 150 150 "0 255 0"; }
 for program in vote moodscreen; do
   check $program ${program}_window -stylesheet "$sheet"
   check $program ${program}_window -stylesheet="$sheet" -platform offscreen

@@ -56,9 +56,11 @@ key_to() {  # WINDOW KEY: the key pressed once WINDOW is the active one
 }
 describe() { frame_of "$1" && echo "$LEFT,$TOP to $RIGHT,$BOTTOM"; }
 # Waits for the window to settle where it is checked: the window manager frames and maps it, and
-# the program fits it once more to its real frame.
+# the program fits it once more to its real frame; then the check holds with the frame unchanged
+# at five looks in a row.
+checked_frame() { "$@" && describe "$2"; }  # CHECK WINDOW
 settles() {  # CHECK WINDOW
-  e2e_wait_until 5 "$@" && sleep 0.5 && "$@"
+  e2e_wait_steady checked_frame "$@" && "$@"
 }
 
 # ---- vote
@@ -94,7 +96,8 @@ xdotool windowmove "$settings" 300 200
 e2e_wait_until 5 sh -c "[ \"\$(xwininfo -id $settings | sed -n 's/.*Absolute upper-left X: *//p')\" != $before ]" \
   || fail "the settings window did not move"
 moved=$(describe "$settings")
-sleep 1
+# A program that undid the move would do so at once: the frame stays put for a second.
+e2e_wait_steady -n 10 describe "$settings" || fail "the settings window kept moving"
 frame_of "$settings"
 [ "$(describe "$settings")" = "$moved" ] && [ "$LEFT" -ge 250 ] \
   || fail "the settings window moved by the user to $moved went to $(describe "$settings")"
