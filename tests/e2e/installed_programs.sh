@@ -44,6 +44,8 @@ logged build cmake --build "$pkgbuild" -j "$(nproc)"
 rm -f "$pkgbuild"/*.deb
 (cd "$pkgbuild" && logged cpack cpack -G DEB)
 deb=$(ls "$pkgbuild"/${package}_*.deb)
+# Qt's Wayland platform recommended, for a Wayland session.
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || fail "the package does not recommend qt6-wayland"
 
 # What a distribution asks of a package: lintian without an error or a warning, and AppStream
 # metadata composed from the installed tree for both programs, with their icons.
@@ -51,7 +53,7 @@ lintian --fail-on error,warning "$deb" >"$logs/lintian.log" 2>&1 || { cat "$logs
 grep -E '^[EW]: ' "$logs/lintian.log" && fail "lintian has complaints"
 echo "lintian: no error, no warning"
 # Built with Debian's hardening flags: lintian's pedantic and informational tags name none missing.
-lintian --pedantic --info --no-tag-display-limit "$deb" >"$logs/lintian-pedantic.log" 2>&1 || true
+lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$logs/lintian-pedantic.log" 2>&1 || true
 if grep -E '^[EWIP]: .*hardening' "$logs/lintian-pedantic.log"; then fail "hardening flags missing"; fi
 echo "lintian --pedantic: no hardening tag"
 [ -x /usr/libexec/appstreamcli-compose ] || fail "appstream-compose is missing (scripts/setup test installs it)"
