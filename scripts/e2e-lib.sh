@@ -35,7 +35,11 @@ e2e_start_x() {  # WIDTHxHEIGHT
 }
 
 e2e_stop() {
-  [ -n "${E2E_PROGRAM:-}" ] && kill "$E2E_PROGRAM" 2>/dev/null || true
+  # A program whose event loop is stuck never ends on SIGTERM: after 5 s, SIGKILL, so that a
+  # failing test ends instead of waiting for it.
+  if [ -n "${E2E_PROGRAM:-}" ] && kill "$E2E_PROGRAM" 2>/dev/null; then
+    e2e_wait_exit 5 || kill -KILL "$E2E_PROGRAM" 2>/dev/null || true
+  fi
   [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_TMP"

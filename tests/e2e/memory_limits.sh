@@ -19,13 +19,12 @@ colours() {  # WINDOW-ID
 }
 
 # Waits until the program has handled what came before (it answers a ping); fails if it has
-# ended. One that does not answer for 5 s is reported: moodscreen at the lowest limit shows its
-# window but gets no X event (Qt's thread that reads them cannot start), to be made to answer.
+# ended, and says so if it does not answer within 10 s (its event loop stuck).
 settled() {  # WINDOW WHAT
   local answered=0
-  e2e_answers "$1" 5 2>"$E2E_TMP/ping.log" && answered=1
+  e2e_answers "$1" 2>"$E2E_TMP/ping.log" && answered=1
   kill -0 "$E2E_PROGRAM" 2>/dev/null || return 1
-  [ "$answered" = 1 ] || echo "note: $2 does not answer: $(cat "$E2E_TMP/ping.log")"
+  [ "$answered" = 1 ] || { cat "$E2E_TMP/ping.log" "$E2E_TMP/program.log"; fail "$2 does not answer"; }
 }
 painted() { [ "$(colours "$1" || echo 0)" -gt 1 ]; }  # WINDOW
 
@@ -77,6 +76,7 @@ limited() {  # PROGRAM LIMIT-MB
     fail "$name at $2 MB painted without a buffer"
   fi
   kill -TERM "$E2E_PROGRAM"
+  e2e_wait_exit 10 || fail "$name at $2 MB did not end on SIGTERM"
   wait "$E2E_PROGRAM" || true
   E2E_PROGRAM=
   echo "$name at $2 MB: window shown and painted, 8192 x 8192 survived"
