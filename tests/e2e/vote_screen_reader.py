@@ -1,7 +1,7 @@
 """Reads the tally console and its settings window through AT-SPI, as a screen reader does."""
 import subprocess, sys, time
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 failures = []
 def check(what, got, expected):
@@ -45,17 +45,53 @@ check("cells", [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r 
 
 # The grid has the focus in the settings window; Down makes "Да" the current cell.
 heard = []
+expected = [("table cell", "Да")]
 def on_focus(event):
     if event.detail1 == 1:
         heard.append((event.source.getRoleName(), event.source.name))
+        if heard[-1:] == expected:
+            GLib.idle_add(finish)
+# A round trip to the program: what it sent before its answer arrives before the answer, and is
+# heard before the loop stops, so that a later focus elsewhere still fails the check.
+def finish():
+    app.name
+    GLib.idle_add(lambda: pyatspi.Registry.stop() and False)
+    return False
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+
+# A program sends an event only once the registry has told it that someone listens: wait until
+# the registry lists the listener, then ask the program something, which it answers after the
+# registry's word reached it.
+def registry_lists_listener():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), 0, -1, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    events = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                           "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None, 0, -1,
+                           None).unpack()[0]
+    return any(e[1].lower().replace("-", "").startswith("object:statechanged:focused")
+               for e in events)
+for _ in range(50):
+    if registry_lists_listener():
+        break
+    time.sleep(0.2)
+else:
+    sys.exit("FAIL: the registry does not list the focus listener")
+app.name  # a round trip to the program
+
 def press():
     subprocess.run(["xdotool", "key", "Down"], check=True)
-    GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() and False)
     return False
-GLib.timeout_add(300, press)
+def give_up():
+    pyatspi.Registry.stop()
+    return False
+GLib.idle_add(press)
+GLib.timeout_add_seconds(10, give_up)  # a hang counts as a failure after 10 s
 pyatspi.Registry.start()
-check("focus after Down", heard[-1:] , [("table cell", "Да")])
+check("focus after Down", heard[-1:], expected)
 
 if failures:
     print("FAIL:", *failures, sep="\n  ")

@@ -10,13 +10,19 @@ e2e_start_x 1024x768
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
 bus_launcher=$!
 trap 'kill $bus_launcher 2>/dev/null || true; e2e_stop' EXIT
-sleep 0.5
+fail() { echo "FAIL: $*"; exit 1; }
+# The accessibility bus is up once its launcher owns its name (asked without starting it).
+a11y_bus_up() {
+  dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q 'boolean true'
+}
+e2e_wait_until 10 a11y_bus_up || { cat "$E2E_TMP/atspi.log"; fail "no accessibility bus"; }
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/vote/vote"
-e2e_wait_window 'Голосование' >/dev/null
-sleep 0.5
+tally=$(e2e_wait_window 'Голосование')
+e2e_wait_focus "$tally" || fail "the tally window did not take the keyboard"
 xdotool key ctrl+comma
-e2e_wait_window 'Настройки' >/dev/null
-sleep 0.5
+settings=$(e2e_wait_window 'Настройки')
+e2e_wait_focus "$settings" || fail "the settings window did not take the keyboard"
 
 # Debian's own interpreter, which has the AT-SPI bindings.
 /usr/bin/python3 "$(dirname "$0")/vote_screen_reader.py"

@@ -32,7 +32,6 @@ above() {  # UPPER LOWER: true when UPPER lies above LOWER in the stack
 }
 alt_f4() {  # WINDOW: the window manager's close, from its own key binding
   e2e_activate "$1"
-  sleep 0.3
   xdotool key alt+F4
 }
 # X Y WIDTH HEIGHT of a client window on the screen. Not xdotool's getwindowgeometry: under a
@@ -56,21 +55,27 @@ matches_entry() {  # WINDOW PROGRAM
 # ---- vote
 e2e_run "$build/vote/vote"
 tally=$(e2e_wait_window '^Голосование по вопросу:')
-sleep 0.5
+# Framed, placed (the program fits it once more to its real frame) and drawn.
+e2e_wait_steady xwininfo -id "$tally" >/dev/null || fail "the tally window kept moving"
+e2e_wait_drawn "$E2E_TMP/screen.png" || fail "the tally window is not drawn"
 shot tally
 matches_entry "$tally" vote || fail "the tally window does not match its desktop entry"
 client_geometry "$tally"
 [ "$X" -eq 189 ] && [ "$Y" -eq 136 ] || echo "note: the tally window's client area is at $X, $Y"
 e2e_vote_settings
 settings=$(e2e_wait_window '^Настройки$')
-sleep 0.5
+e2e_wait_steady xwininfo -id "$settings" >/dev/null || fail "the settings window kept moving"
+e2e_wait_drawn "$E2E_TMP/screen.png" || fail "the settings window is not drawn"
 shot settings
 xprop -id "$settings" WM_TRANSIENT_FOR | grep -q "$(hex "$tally")" \
   || fail "the settings window does not belong to the tally window"
 above "$settings" "$tally" || fail "the settings window is below the tally window"
 # A click on the part of the tally window the settings window leaves free (its left edge).
 xdotool mousemove $((X + 30)) $((Y + 200)) click 1
-sleep 0.5
+# The program has had the click once it answers; the window manager's restacking, if any, once
+# the stack stays as it is.
+e2e_answers "$tally" || fail "vote does not answer after the click"
+e2e_wait_steady stacking >/dev/null || fail "the stack kept changing"
 above "$settings" "$tally" || fail "a click on the tally window put it above the settings window"
 echo "settings window above the tally window after a click on it"
 
