@@ -44,7 +44,12 @@ class TPendingAnnouncement : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide) {
       watched->removeEventFilter(this);
-      if (event->type() == QEvent::WindowActivate) Announce(static_cast<QWidget*>(watched), text_);
+      // After the activation has reached the screen reader, which then says the window first.
+      if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(
+            watched,
+            [window = static_cast<QWidget*>(watched), text = text_] { Announce(window, text); },
+            Qt::QueuedConnection);
       deleteLater();
     }
     return false;
@@ -417,8 +422,17 @@ void Announce(QWidget* window, const QString& text) {
   if (!window || text.isEmpty()) return;
   window = window->window();
   // A new one each time: a screen reader keeps the name it read of an object, and would say the
-  // earlier text again.
-  delete window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+  // earlier text again. The last few stay (hidden) while a reader may still be reading them: keys
+  // pressed in a burst announce faster than it asks.
+  constexpr qsizetype kKept = 8;
+  const QList<TAnnouncer*> earlier =
+      window->findChildren<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+  for (qsizetype i = 0; i < earlier.size(); ++i) {
+    if (i + kKept < earlier.size())
+      delete earlier[i];
+    else
+      earlier[i]->hide();
+  }
   (new TAnnouncer(window))->Say(text);
 }
 

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# What Orca says, read from its own speech log: each vote, take-back and change of view in the
+# tally console, also in a quick burst, and moodscreen's result when its scene is shown.
+if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+build=$1
+command -v orca >/dev/null || { echo "orca is not installed (bash scripts/setup test)"; exit 1; }
+e2e_start_x 1024x768
+fail() { echo "FAIL: $* ($E2E_TMP)"; tail -3 "$E2E_TMP/orca.out"; grep "SPEECH OUTPUT" "$said" | cut -c1-160; exit 1; }
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+bus_launcher=$!
+e2e_wait_until 10 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+  org.a11y.Bus.GetAddress
+said=$E2E_TMP/orca.log
+mkdir -p "$E2E_TMP/orca-home"
+# No speech server (no sound here): Orca logs what it would say all the same. One named that is
+# not there keeps the client from spawning one, which can hang without an audio device.
+# Orca buffers its log in a file; written to a terminal it writes each line at once, so it runs
+# on the pseudo-terminal of script(1), which copies the lines into the log as they come.
+SPEECHD_ADDRESS="unix_socket:$E2E_TMP/no-speech-server" HOME="$E2E_TMP/orca-home" \
+  GSETTINGS_BACKEND=memory script -qfec "orca --replace -u '$E2E_TMP/orca-home/prefs' \
+  --debug-file /dev/stdout" "$said" >"$E2E_TMP/orca.out" 2>&1 </dev/null &
+orca=$!
+trap 'kill $orca $bus_launcher 2>/dev/null || true; e2e_stop' EXIT
+e2e_wait_until 30 grep -q "SPEECH OUTPUT: 'Screen reader on" "$said" || fail "Orca did not start"
+
+# Waits until Orca has said TEXT as a notification.
+heard() {  # TEXT
+  e2e_wait_until 10 grep -qF "SPEECH OUTPUT: 'notification $1." "$said" || fail "Orca did not say: $1"
+  echo "said: $1"
+}
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/vote/vote"
+window=$(e2e_wait_window 'Голосование')
+xdotool windowfocus --sync "$window"
+e2e_wait_until 10 grep -qF "SPEECH OUTPUT: 'Голосование по вопросу: frame" "$said" ||
+  fail "Orca did not find the tally window"
+xdotool key 2
+heard "Да: 1"
+# A burst, as a quick operator types it: each one said, none lost.
+xdotool key 2 1 ctrl+z F11 2 Escape
+for text in "Да: 2" "Нет: 1" "Голос отменён. Нет: 0" "Полный экран" "Да: 3" "Обычный вид"; do
+  heard "$text"
+done
+kill "$E2E_PROGRAM"
+wait "$E2E_PROGRAM" 2>/dev/null || true
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/moodscreen/moodscreen"
+window=$(e2e_wait_role Form1)
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+a type 12
+xdotool key Tab ctrl+a type 5
+xdotool key Tab ctrl+a type 3
+xdotool key Return
+heard "Понравилось: 12, 60%. Безразлично: 5, 25%. Не понравилось: 3, 15%"
+grep "SPEECH OUTPUT" "$said" | tail -3 | cut -c1-150
+echo PASS
