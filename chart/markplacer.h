@@ -23,5 +23,4 @@ void PlaceMarks(ChartLayout& layout, const QList<TBarSeries*>& series, const QPa
 // small, each with whether every mark finds room under it: for the tests.
 std::vector<std::pair<int, bool>> RoomUnderEachCap(const ChartLayout& layout,
                                                    const QList<TBarSeries*>& series,
-                                                   const QPaintDevice* device,
-                                                   ShapedTexts& shaped);
+                                                   const QPaintDevice* device, ShapedTexts& shaped);

@@ -70,8 +70,8 @@ class TestChartMarks : public QObject {
       if (!someRoom) continue;
       const ChartLayout after =
           ComputeChartLayout(chart.size(), look, chart.SeriesList(), std::nullopt, &chart, shaped);
-      std::vector<QRect> marks = {QRect(after.titleText.topLeft,
-                                        QSize(after.titleText.width, after.title.height()))};
+      std::vector<QRect> marks = {
+          QRect(after.titleText.topLeft, QSize(after.titleText.width, after.title.height()))};
       for (const BarGeometry& bar : after.bars) {
         if (bar.mark.isEmpty()) continue;
         for (const QRect& other : marks)
@@ -85,7 +85,8 @@ class TestChartMarks : public QObject {
     }
     // Crowded enough for the caps to matter in many charts, and for greedy placing to show that
     // a smaller cap can take room away.
-    QVERIFY2(searched >= 60, qPrintable(QStringLiteral("only %1 charts needed a cap").arg(searched)));
+    QVERIFY2(searched >= 60,
+             qPrintable(QStringLiteral("only %1 charts needed a cap").arg(searched)));
     QVERIFY(roomTakenAway > 0);
   }
 };
