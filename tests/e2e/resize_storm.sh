@@ -15,6 +15,12 @@ alive() {  # WHAT
   kill -0 "$E2E_PROGRAM" 2>/dev/null || { cat "$E2E_TMP/program.log"; fail "died during $1"; }
 }
 
+# The program has handled what came before: it answers a ping (and has not ended).
+answers() {  # WHAT
+  alive "$1"
+  e2e_answers "$id" || { alive "$1"; fail "no answer after $1"; }
+}
+
 storm() {  # WINDOW-ID WHAT [clicks]
   local id=$1 sizes=("1 1" "30 768" "80 768" "768 30" "1 768" "768 1" "2 2" "3 40" "2000 1500")
   local i
@@ -24,7 +30,7 @@ storm() {  # WINDOW-ID WHAT [clicks]
     for size in "${sizes[@]}"; do xdotool windowsize "$id" $size; done  # a burst
     for size in "${sizes[@]}" "$((RANDOM % 60 + 1)) $((RANDOM % 900 + 1))"; do
       xdotool windowsize "$id" $size
-      sleep 0.05
+      answers "$2 at $size"  # one at a time: each handled before the next
       # Clicks and drags where the controls were, now squeezed or cut off.
       [ "${3:-}" = clicks ] && for i in 1 2; do
         xdotool mousemove $((x + RANDOM % 40)) $((y + RANDOM % 200)) mousedown 1 \
@@ -33,8 +39,7 @@ storm() {  # WINDOW-ID WHAT [clicks]
       alive "$2 at $size"
     done
     xdotool windowsize "$id" "$width" "$height"
-    sleep 0.2
-    alive "$2"
+    answers "$2"
   done
   echo "$2: survived"
 }
