@@ -7,6 +7,7 @@
 #include "graphics.h"
 #include "pictures.h"
 #include "random.h"
+#include "workarounds.h"
 
 TForm2* Form2 = nullptr;
 
@@ -92,7 +93,8 @@ void TForm2::ArrangeScene() {
   struct PointerHeld {
     std::optional<QWidget> holder;  // never shown, so never given a system window
     explicit PointerHeld(const QWidget* window) {
-      if (window->isVisible() && !QWidget::mouseGrabber()) holder.emplace().grabMouse();
+      if (WorkaroundOn(Workaround::PointerHold) && window->isVisible() && !QWidget::mouseGrabber())
+        holder.emplace().grabMouse();
     }
     ~PointerHeld() {
       if (holder) holder->releaseMouse();

@@ -7,6 +7,7 @@
 #include "bufferguard.h"
 #include "endrequests.h"
 #include "handlererrors.h"
+#include "workarounds.h"
 
 TApplication Application;
 
@@ -24,7 +25,7 @@ void TApplication::Initialize() {
   SpeakRussianInQtDialogs();
   MapDesignedFonts();
   QApplication::setQuitOnLastWindowClosed(false);
-  GuardWindowBuffers();
+  if (WorkaroundOn(Workaround::BufferGuard)) GuardWindowBuffers();
 }
 
 void TApplication::Created(TForm* form) {

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <thread>
 
-#include "startup.h"
+#include "workarounds.h"
 
 namespace directpaint {
 

@@ -9,12 +9,53 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
+
+// Before the application object exists.
+
+// Where no session bus can be reached, keeps Qt's bus library from starting one for the program
+// (a daemon that would outlive it); the program then goes without the bus and whatever needs it.
+void KeepBusFromLaunching();
+
+// Empty when the display that Qt is about to open can be opened, else the one line (naming
+// `program`) that says why not: Qt would abort there with a message of its own.
+std::string DisplayProblem(const char* program);
+
+// Loads the system's font configuration on a thread of its own while Qt's application object is
+// made: the larger part of what a window's first text costs, otherwise paid on the way to the
+// first frame. Made before the application object; Finish() once it exists, before any text is
+// measured. Declines, and leaves the loading to Qt's font database, where it would not be safe or
+// could not pay; the fonts found are the same either way.
+class FontPreload {
+ public:
+  FontPreload();
+  ~FontPreload();
+  FontPreload(const FontPreload&) = delete;
+  FontPreload& operator=(const FontPreload&) = delete;
+  // Whether the loading went to a thread.
+  bool Started() const;
+  // Waits until the loading has ended and hands the application object (or, without one, the
+  // environment) what was kept from it meanwhile. Idempotent.
+  void Finish();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// At any time.
+
+// Whether the process runs under a limit on its address space.
+bool AddressSpaceLimited();
 
 // Whether `bytes` of address space can be had at once, reserved and given back without being
 // touched: the memory probe for a window's back buffer.
 bool MemoryAvailable(qint64 bytes);
+
+// With the application object.
 
 // The frame the window system is about to put round a framed top-level window that it has not
 // framed yet, for placing the window before it is mapped. None where nothing frames windows, or

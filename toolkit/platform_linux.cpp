@@ -1,19 +1,136 @@
-// The platform seam on Linux: X11 (or Wayland) and fontconfig, memory through mmap.
+// The platform seam on Linux: X11 (or Wayland) through xcb, fontconfig, the session bus through
+// libdbus's environment, memory through mmap and the address-space limit, signals.
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <langinfo.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <QtGui/private/qtx11extras_p.h>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform.h"
+#include "workarounds.h"
 
 namespace platform {
+
+namespace {
+// libdbus reaches the session bus through DBUS_SESSION_BUS_ADDRESS, else through the socket
+// "bus" in XDG_RUNTIME_DIR; with neither it autolaunches a bus daemon.
+bool SessionBusReachable() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat socket {};
+  return !runtime.isEmpty() && stat((runtime + "/bus").constData(), &socket) == 0 &&
+         S_ISSOCK(socket.st_mode);
+}
+
+// Qt's X11 platform is taken unless another is asked for, or a Wayland session may offer its own.
+bool UsesX11() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty()) return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  return platform == "xcb" || platform.startsWith("xcb:");
+}
+}  // namespace
+
+void KeepBusFromLaunching() {
+  // An address of no known kind: libdbus refuses it at once, where it would launch a daemon.
+  if (!SessionBusReachable()) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+std::string DisplayProblem(const char* program) {
+  if (!UsesX11()) return {};
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);  // the display DISPLAY names
+  const bool opened = connection && xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (opened) return {};
+  const QByteArray display = qgetenv("DISPLAY");
+  if (display.isEmpty())
+    return std::string(program) + ": не удалось открыть дисплей: переменная DISPLAY не задана";
+  return std::string(program) + ": не удалось открыть дисплей \"" + display.toStdString() + "\"";
+}
+
+// Qt's application object takes the launcher's startup id out of the environment as it connects
+// to X11 (and GTK, under its platform theme, does the same), while the loader's fontconfig reads
+// the environment: a data race. So the launcher's variables are taken out before the thread
+// starts, and handed on once the application object exists: to Qt's X11 connection, which
+// would have read the startup id, or back into the environment, where Qt's Wayland platform
+// reads the activation token when it first activates a window.
+struct FontPreload::State {
+  std::thread thread;
+  std::optional<QByteArray> startupId, activationToken;
+  bool finished = false;
+};
+
+namespace {
+std::optional<QByteArray> TakeOut(const char* name) {
+  if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+  QByteArray value = qgetenv(name);
+  qunsetenv(name);
+  return value;
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+}
+}  // namespace
+
+FontPreload::FontPreload() : state_(std::make_unique<State>()) {
+  if (!ThreadsAffordable()) return;
+  // The locale that the application object sets, set first: fontconfig reads numbers in it, and
+  // it must not change under the loader. Qt would switch a locale that is not UTF-8 to one that
+  // is; there fontconfig is left to the font database.
+  std::setlocale(LC_ALL, "");
+  if (!LocaleIsUtf8()) return;
+  state_->startupId = TakeOut("DESKTOP_STARTUP_ID");
+  state_->activationToken = TakeOut("XDG_ACTIVATION_TOKEN");
+  try {
+    state_->thread = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the font database loads fontconfig itself, as without the loader.
+  }
+}
+
+FontPreload::~FontPreload() { Finish(); }
+
+bool FontPreload::Started() const { return state_->thread.joinable() || state_->finished; }
+
+void FontPreload::Finish() {
+  if (state_->thread.joinable()) {
+    state_->thread.join();
+    state_->finished = true;
+  }
+  if (state_->activationToken) qputenv("XDG_ACTIVATION_TOKEN", *state_->activationToken);
+  if (state_->startupId) {
+    if (qGuiApp && QX11Info::isPlatformX11())
+      QX11Info::setNextStartupId(*state_->startupId);
+    else
+      qputenv("DESKTOP_STARTUP_ID", *state_->startupId);
+  }
+  state_->activationToken.reset();
+  state_->startupId.reset();
+}
+
+bool AddressSpaceLimited() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
+}
 
 bool MemoryAvailable(qint64 bytes) {
   if (bytes <= 0) return true;

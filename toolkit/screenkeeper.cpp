@@ -7,6 +7,7 @@
 
 #include "fitarea.h"
 #include "platform.h"
+#include "workarounds.h"
 
 namespace {
 // Where `window`, framed by `frame`, with its frame's corner at `corner` and a client area of
@@ -62,7 +63,8 @@ class ScreenKeeper : public QObject {
     QWindow* handle = window_->windowHandle();
     QMargins frame = handle ? handle->frameMargins() : QMargins();
     const bool frameless = window_->windowFlags() & Qt::FramelessWindowHint;
-    if (frame.isNull() && !frameless) frame = platform::FrameEstimate();
+    if (frame.isNull() && !frameless && WorkaroundOn(Workaround::FrameEstimate))
+      frame = platform::FrameEstimate();
     // The frame's corner is the window's position, as its definition gives it.
     requestedCorner_ = window_->frameGeometry().topLeft();
     requestedSize_ = window_->size();

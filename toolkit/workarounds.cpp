@@ -1,0 +1,49 @@
+#include "workarounds.h"
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <iterator>
+
+#include "platform.h"
+
+namespace {
+struct Named {
+  Workaround workaround;
+  const char* name;
+};
+constexpr Named kNames[] = {
+    {Workaround::DisplayCheck, "display-check"},
+    {Workaround::BusGuard, "bus-guard"},
+    {Workaround::FontPreload, "font-preload"},
+    {Workaround::ThreadsUnderLimit, "threads-under-limit"},
+    {Workaround::PointerHold, "pointer-hold"},
+    {Workaround::BufferGuard, "buffer-guard"},
+    {Workaround::FrameEstimate, "frame-estimate"},
+};
+
+unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }
+
+unsigned SwitchedOff() {
+  unsigned off = 0;
+  const QByteArray list = qgetenv("VOTETOOLS_QT_WORKAROUNDS_OFF");
+  for (const QByteArray& item : list.split(','))
+    for (const Named& named : kNames)
+      if (item.trimmed() == named.name) off |= Bit(named.workaround);
+  return off;
+}
+
+// Read once, before any thread of the programs' own runs; read by any thread after.
+std::atomic<unsigned>& Off() {
+  static std::atomic<unsigned> off{SwitchedOff()};
+  return off;
+}
+}  // namespace
+
+bool WorkaroundOn(Workaround workaround) { return (Off().load() & Bit(workaround)) == 0; }
+
+void ReadWorkaroundSwitches() { Off().store(SwitchedOff()); }
+
+bool ThreadsAffordable() {
+  return !WorkaroundOn(Workaround::ThreadsUnderLimit) || !platform::AddressSpaceLimited();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Every work-around of Qt's behaviour in the tree, in one place: what each answers (all found on
+// Qt 6.4.2, Debian 12's), where it lives, the test that fails without it, and its name for
+// switching it off for one run.
+//
+// VOTETOOLS_QT_WORKAROUNDS_OFF, read once at start, is a comma-separated list of those names:
+// each one named is left out, so that a run shows whether a newer Qt still needs it. Names not in
+// the list are ignored. It names no path and no command: leaving a work-around out only lets Qt
+// do what it does in any program without it, in the same environment.
+//
+// Not switchable, since leaving them out would make the programs read or write files or take
+// options that they must not: Qt's settings sent to a folder that cannot exist (the colour
+// dialog writes its custom colours through QSettings; KeepSettingsAway, pinned by
+// tests/e2e/no_files_no_network.sh) and the program name the only argument Qt sees (Qt takes
+// -platform, -stylesheet FILE and more from the command line; ProgramNameOnly, pinned by
+// tests/e2e/qt_options_ignored.sh). Nor is the pictures' own scaler (toolkit/pictures*), which
+// began as one (Qt's smooth scaling and large conversions wait on its global thread pool, whose
+// threads may never start under an address-space limit) and is now what draws every picture:
+// Qt's scaling would change pixels.
+#include <initializer_list>
+
+enum class Workaround {
+  // "display-check": Qt's xcb platform ends the program with qFatal, an abort and a core, when
+  // the display cannot be opened; the programs say so in a line of their own and exit with 1.
+  // platform::DisplayProblem. Pinned by tests/e2e/no_display.sh.
+  DisplayCheck,
+  // "bus-guard": Qt's D-Bus library (the screen-reader bridge, the platform theme) autolaunches
+  // a bus daemon (dbus-launch) where no session bus is reachable, a process that outlives the
+  // program; the programs go without the bus there. platform::KeepBusFromLaunching. Pinned by
+  // tests/e2e/no_process_started.sh.
+  BusGuard,
+  // "font-preload": Qt's font database loads fontconfig on the main thread at the first text,
+  // on the way to the first frame; the programs load it on a thread of their own while the
+  // application object connects to the display. platform::FontPreload. Pinned by
+  // tests/toolkit/tst_startup.cpp (same faces, launcher variables handed on).
+  FontPreload,
+  // "threads-under-limit": under an address-space limit a thread's stack and its allocator arena
+  // (tens of megabytes reserved) may take what a window's buffer needs, and a thread that cannot
+  // be had leaves Qt's thread pool waiting for ever on it; no work goes to a thread of the
+  // programs' own there (the font preload, the background's second half). ThreadsAffordable.
+  // Pinned by tests/e2e/memory_limits.sh.
+  ThreadsUnderLimit,
+  // "pointer-hold": Qt asks the display server for the widget under the pointer, one round trip,
+  // at each showing of a child of a shown window; the scene's markers are shown while a widget
+  // without a system window holds the pointer, which Qt asks nothing under
+  // (moodscreen/Unit2.cpp). Pinned by tests/e2e/moodscreen_pointer_grab.sh (nothing grabbed on
+  // the display) and by bench_display's scene figures (the round trips).
+  PointerHold,
+  // "buffer-guard": Qt paints a window whose back buffer could not be had with painters that are
+  // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
+  // at its size instead of growing to one with no memory for its buffer. GuardWindowBuffers.
+  // Pinned by tests/e2e/memory_limits.sh.
+  BufferGuard,
+  // "frame-estimate": Qt's xcb platform reports no frame for a window until the window manager
+  // has framed it, after it is mapped; a window placed before then is fitted with a usual frame.
+  // platform::FrameEstimate in KeepInsideScreen. Pinned by
+  // tests/e2e/window_manager_small_screen.sh.
+  FrameEstimate,
+};
+
+// Whether `workaround` takes effect in this run.
+bool WorkaroundOn(Workaround workaround);
+
+// For tests: reads the switches again from the environment.
+void ReadWorkaroundSwitches();
+
+// Whether a piece of work may go to a thread of its own: not under a limit on address space
+// (ThreadsUnderLimit).
+bool ThreadsAffordable();
