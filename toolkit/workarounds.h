@@ -49,7 +49,7 @@ enum class Workaround {
   // "buffer-guard": Qt paints a window whose back buffer could not be had with painters that are
   // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
   // at its size instead of growing to one with no memory for its buffer. GuardWindowBuffers.
-  // Pinned by tests/e2e/memory_limits.sh.
+  // Pinned by tests/toolkit/tst_bufferguard.cpp and tests/e2e/memory_limits.sh.
   BufferGuard,
   // "frame-estimate": Qt's xcb platform reports no frame for a window until the window manager
   // has framed it, after it is mapped; a window placed before then is fitted with a usual frame.
