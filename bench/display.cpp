@@ -370,11 +370,12 @@ double CpuOfFrame(const Program& program, const std::function<void()>& act) {
 }
 
 // What `act` costs until the program has drawn all it draws for it and gone idle: the wall time
-// from `act` to its last frame on the server, and the CPU spent.
+// from `act` to its last frame on the server in a window other than `hidden` (which the act
+// covers: what it repaints there nobody sees), and all the CPU spent.
 struct Latency {
   double wallMs = 0, cpuMs = 0;
 };
-Latency LatencyOf(const Program& program, const std::function<void()>& act) {
+Latency LatencyOf(const Program& program, const std::function<void()>& act, Window hidden = 0) {
   WaitIdle(program);
   const std::uint64_t frames = program.record->frames.load();
   const double cpu = UsageOf(program).cpuNs;
@@ -382,7 +383,17 @@ Latency LatencyOf(const Program& program, const std::function<void()>& act) {
   act();
   WaitFrames(program, frames + 1);
   WaitIdle(program);
-  return {(program.record->lastFrameNs.load() - start) / 1e6, (UsageOf(program).cpuNs - cpu) / 1e6};
+  const double spent = (UsageOf(program).cpuNs - cpu) / 1e6;
+  double last = program.record->lastFrameNs.load();
+  const std::uint64_t now = program.record->frames.load();
+  if (hidden && now - frames <= 64) {
+    last = start;
+    for (std::uint64_t n = frames; n < now; ++n) {
+      const FrameRecord::Frame& frame = program.record->recent[n % 64];
+      if (frame.window.load() != hidden) last = std::max(last, frame.ns.load());
+    }
+  }
+  return {(last - start) / 1e6, spent};
 }
 
 // ---- the session bus ----
@@ -601,7 +612,9 @@ std::pair<double, double> Instructions(const Server& server, const std::vector<s
                     "--collect-jumps=no"};
   Program run = Launch(server, args, options);
   const bool framed = WaitFrames(run, 1, 120);
-  if (framed) WaitIdle(run, 500, 120);
+  // Idle under the profiler: 250 ms without CPU, which a text cursor's blinking every 500 ms
+  // leaves room for.
+  if (framed) WaitIdle(run, 250, 120);
   kill(run.pid, SIGRTMIN + 3);
   int status = 0;
   waitpid(run.pid, &status, 0);
@@ -762,23 +775,30 @@ struct SceneLatencies {
 void SceneLatencyRun(const Server& server, const std::vector<std::vector<KeySym>>& counts,
                      int pictures, int later, SceneLatencies& into) {
   Program program;
+  Window entry = 0;
   if (pictures > 0) {
     program = Launch(server, {BENCH_ANCHOR, "scene", std::to_string(pictures)}, false);
-    WaitWindow(server, program);
+    entry = WaitWindow(server, program);
     WaitFrames(program, 1);
     MovePointer(server, server.width / 2, server.height / 2);
     WaitIdle(program);
   } else {
-    program = StartScene(server, counts).program;
+    Scene scene = StartScene(server, counts);
+    program = scene.program;
+    entry = scene.entry;
   }
-  const Latency first = LatencyOf(program, [&] { Key(server, XK_Return); });
+  // The time to the scene's frame: the entry screen below it may repaint (a box losing the
+  // focus) after the scene is on the screen, unseen.
+  const Latency first = LatencyOf(
+      program, [&] { Key(server, XK_Return); }, entry);
   into.firstWall.push_back(first.wallMs);
   into.firstCpu.push_back(first.cpuMs);
   std::vector<double> wall, cpu;
   for (int i = 0; i < later; ++i) {
     Key(server, XK_Escape);
     WaitIdle(program, 30);
-    const Latency next = LatencyOf(program, [&] { Key(server, XK_Return); });
+    const Latency next = LatencyOf(
+        program, [&] { Key(server, XK_Return); }, entry);
     wall.push_back(next.wallMs);
     cpu.push_back(next.cpuMs);
   }

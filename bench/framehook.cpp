@@ -63,6 +63,10 @@ long PeakKiB() {
   return kib;
 }
 
+// An image request went out since the last flush of the connection, to this window.
+std::atomic<bool> imagesSent{false};
+std::atomic<std::uint32_t> imageWindow{0};
+
 void Framed(xcb_connection_t* connection) {
   FrameRecord* record = Record();
   if (!record) return;
@@ -75,6 +79,9 @@ void Framed(xcb_connection_t* connection) {
     record->firstPeakKiB = PeakKiB();
   }
   record->lastFrameNs.store(now);
+  FrameRecord::Frame& noted = record->recent[record->frames.load() % 64];
+  noted.window.store(imageWindow.load());
+  noted.ns.store(now);
   const bool first = record->frames.fetch_add(1) == 0;
   if (first) bench_first_frame();
   if (std::getenv("BENCH_EXIT_AT_FIRST_FRAME")) _exit(0);
@@ -118,9 +125,6 @@ F Next(const char* library, const char* name) {
   return reinterpret_cast<F>(found);
 }
 
-// An image request went out since the last flush of the connection.
-std::atomic<bool> imagesSent{false};
-
 }  // namespace
 
 extern "C" {
@@ -134,6 +138,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
   const xcb_void_cookie_t cookie =
       next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
            depth, format, sendEvent, shmseg, offset);
+  imageWindow = drawable;
   imagesSent = true;
   return cookie;
 }
@@ -145,6 +150,7 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
   static auto next = Next<decltype(&xcb_put_image)>("libxcb.so.1", "xcb_put_image");
   const xcb_void_cookie_t cookie =
       next(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);
+  imageWindow = drawable;
   imagesSent = true;
   return cookie;
 }
