@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <optional>
 
@@ -214,7 +216,12 @@ void TForm2::SpeedButton1Click(QObject*) { Application.Terminate(); }
 // keyboard again, also where no window manager would hand it over.
 void TForm2::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
+    // The close request goes to the scene itself, which then only hides: Qt's close() would
+    // also destroy the native window once the request is accepted, and every later showing
+    // would make a new one, with its icons and a fresh full-screen buffer.
+    QCloseEvent request;
+    QCoreApplication::sendEvent(this, &request);
+    if (request.isAccepted()) hide();
     if (!isVisible())
       if (TForm* main = Application.MainForm()) main->activateWindow();
     return;

@@ -203,6 +203,28 @@ class TestEntry : public QObject {
     QCOMPARE(MarkerCount(Form2->BottomMarks), 40);
   }
 
+  // The scene keeps its window from one showing to the next: made again, it would cost a
+  // new native window, its icons and a fresh full-screen buffer at every showing.
+  void sceneKeepsItsWindowBetweenShowings() {
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    const QWindow* window = Form2->windowHandle();
+    QVERIFY(window && window->handle());
+    const WId id = Form2->winId();
+    for (int showing = 0; showing < 2; ++showing) {
+      QTest::keyClick(Form2, Qt::Key_Escape);
+      QVERIFY(!Form2->isVisible());
+      QVERIFY(QTest::qWaitForWindowActive(Form1));
+      QCOMPARE(Form2->windowHandle(), window);
+      QVERIFY(window->handle());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(QTest::qWaitForWindowExposed(Form2));
+      QCOMPARE(Form2->winId(), id);
+    }
+  }
+
   // Esc on the entry screen is no close request: the program goes on.
   void escapeOnTheEntryScreenDoesNothing() {
     QVERIFY(QTest::qWaitForWindowActive(Form1));
