@@ -72,7 +72,7 @@ void TForm::BeforeShowing() {
 }
 
 // A fixed-size window whose title bar the program draws is made wide enough for its title, as far
-// as the screen allows; its controls keep their places.
+// as the screen allows; its controls stay together as designed, in the middle.
 void TForm::FitTitle() {
   int width = designSize_.width();
   if (const int wanted = platform::TitleBarWidth(windowTitle()); wanted > width) {
@@ -80,8 +80,13 @@ void TForm::FitTitle() {
     const int room = target ? target->availableGeometry().width() - 6 : wanted;
     width = std::max(width, std::min(wanted, room));
   }
-  if (width != this->width() || height() != designSize_.height())
-    setFixedSize(width, designSize_.height());
+  if (width == this->width() && height() == designSize_.height()) return;
+  setFixedSize(width, designSize_.height());
+  const int shift = (width - designSize_.width()) / 2;
+  for (QObject* object : children())
+    if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow())
+      child->move(child->pos() + QPoint(shift - contentsShift_, 0));
+  contentsShift_ = shift;
 }
 
 // A window of a fixed size asks the window system for exactly that size, so for no maximising;

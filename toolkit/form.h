@@ -65,7 +65,8 @@ class TForm : public QWidget {
   QString caption_;
   QPointer<TForm> popupParent_;
   bool coversScreen_ = false;
-  QSize designSize_;  // a fixed-size window's client size as designed
+  QSize designSize_;       // a fixed-size window's client size as designed
+  int contentsShift_ = 0;  // how far its controls moved right, in a window made wider
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
