@@ -19,8 +19,11 @@ namespace platform {
 // (a daemon that would outlive it); the program then goes without the bus and whatever needs it.
 void KeepBusFromLaunching();
 
-// Empty when the display that Qt is about to open can be opened, else the one line (naming
-// `program`) that says why not: Qt would abort there with a message of its own.
+// Empty when a display that Qt is about to try can be opened (Wayland's or X11's, in Qt's order),
+// else the one line (naming `program`) that says why not: Qt would abort there with a message
+// of its own. Where one opens but Qt still starts no platform for it (its module for that
+// display not installed), Qt's abort while the application object is made becomes such a line
+// too, with exit status 1; Qt's messages meanwhile are held and printed once the object exists.
 std::string DisplayProblem(const char* program);
 
 // Loads the system's font configuration on a thread of its own while Qt's application object is

@@ -7,22 +7,29 @@
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/private/qtx11extras_p.h>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "platform.h"
 #include "workarounds.h"
@@ -40,12 +47,6 @@ bool SessionBusReachable() {
          S_ISSOCK(socket.st_mode);
 }
 
-// Qt's X11 platform is taken unless another is asked for, or a Wayland session may offer its own.
-bool UsesX11() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform.isEmpty()) return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  return platform == "xcb" || platform.startsWith("xcb:");
-}
 }  // namespace
 
 void KeepBusFromLaunching() {
@@ -53,16 +54,138 @@ void KeepBusFromLaunching() {
   if (!SessionBusReachable()) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-std::string DisplayProblem(const char* program) {
-  if (!UsesX11()) return {};
+namespace {
+// The platforms Qt tries, in its order: those QT_QPA_PLATFORM names, else Wayland first where
+// the session is one (a Wayland display named, or the session's type), then X11.
+std::vector<QByteArray> PlatformsTried() {
+  std::vector<QByteArray> names;
+  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+  if (!asked.isEmpty()) {
+    for (const QByteArray& entry : asked.split(';'))
+      if (!entry.isEmpty()) names.push_back(entry.split(':').front());
+    return names;
+  }
+  if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+    names.push_back("wayland");
+  names.push_back("xcb");
+  return names;
+}
+
+// The Wayland display as libwayland finds it: a socket path, or a name in the runtime folder.
+QByteArray WaylandDisplayName() {
+  const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+  return name.isEmpty() ? QByteArray("wayland-0") : name;
+}
+
+bool WaylandOpens() {
+  const QByteArray name = WaylandDisplayName();
+  QByteArray path = name;
+  if (!name.startsWith('/')) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.startsWith('/')) return false;  // libwayland refuses a relative one too
+    path = runtime + '/' + name;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (size_t(path.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return false;
+  const bool connected =
+      ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(socket);
+  return connected;
+}
+
+bool X11Opens() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);  // the display DISPLAY names
   const bool opened = connection && xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
-  if (opened) return {};
+  return opened;
+}
+
+std::string X11Display() {
   const QByteArray display = qgetenv("DISPLAY");
-  if (display.isEmpty())
-    return std::string(program) + ": не удалось открыть дисплей: переменная DISPLAY не задана";
-  return std::string(program) + ": не удалось открыть дисплей \"" + display.toStdString() + "\"";
+  return display.isEmpty() ? std::string(": переменная DISPLAY не задана")
+                           : " \"" + display.toStdString() + "\"";
+}
+
+// While Qt's application object starts its platform: Qt's messages are held back, and its abort
+// where no platform starts (the display opens, but Qt's module for it is missing) becomes the
+// program's one line and exit status 1. Once the object exists the messages held go out as Qt
+// would have printed them.
+struct StartGuard {
+  bool armed = false;
+  std::string failure;  // the line for Qt's abort
+  QtMessageHandler previous = nullptr;
+  std::vector<std::tuple<QtMsgType, std::string, std::string>> held;  // type, category, text
+};
+StartGuard& Guard() {
+  static StartGuard guard;
+  return guard;
+}
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  StartGuard& guard = Guard();
+  if (!guard.armed) {
+    guard.previous(type, context, text);
+    return;
+  }
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", guard.failure.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);  // the application object is half made: nothing of it to end
+  }
+  guard.held.emplace_back(type, context.category ? context.category : "", text.toStdString());
+}
+
+void StartedQt() {
+  StartGuard& guard = Guard();
+  if (!guard.armed) return;
+  guard.armed = false;
+  qInstallMessageHandler(guard.previous);
+  for (const auto& [type, category, text] : guard.held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, category.c_str());
+    guard.previous(type, context, QString::fromStdString(text));
+  }
+  guard.held.clear();
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(StartedQt)
+
+std::string DisplayProblem(const char* program) {
+  const std::string name(program);
+  std::string problem, opened;
+  for (const QByteArray& platform : PlatformsTried()) {
+    std::string line;
+    if (platform.startsWith("wayland")) {
+      const std::string display = " Wayland \"" + WaylandDisplayName().toStdString() + "\"";
+      if (WaylandOpens()) {
+        opened = name + ": не удалось открыть дисплей" + display +
+                 ": нет модуля Qt для Wayland (пакет qt6-wayland)";
+        break;
+      }
+      line = name + ": не удалось открыть дисплей" + display;
+    } else if (platform == "xcb") {
+      if (X11Opens()) {
+        opened = name + ": не удалось открыть дисплей" + X11Display() +
+                 ": нет модуля Qt для X11 (пакет libqt6gui6)";
+        break;
+      }
+      line = name + ": не удалось открыть дисплей" + X11Display();
+    } else {
+      return {};  // a platform of Qt's own without a display server: Qt's to judge
+    }
+    if (problem.empty()) problem = line;  // the first one tried: the session's own display
+  }
+  if (opened.empty()) return problem;
+  StartGuard& guard = Guard();
+  guard.failure = opened;
+  if (!guard.armed) {
+    guard.armed = true;
+    guard.previous = qInstallMessageHandler(HoldWhileStarting);
+  }
+  return {};
 }
 
 // Qt's application object takes the launcher's startup id out of the environment as it connects
