@@ -20,9 +20,10 @@
 #include <initializer_list>
 
 enum class Workaround {
-  // "display-check": Qt's xcb platform ends the program with qFatal, an abort and a core, when
-  // the display cannot be opened; the programs say so in a line of their own and exit with 1.
-  // platform::DisplayProblem. Pinned by tests/e2e/no_display.sh.
+  // "display-check": Qt ends the program with qFatal, an abort and a core, when no display of
+  // the platforms it tries (Wayland's, X11's) can be opened, or one opens where Qt's module for
+  // it is missing; the programs say so in a line of their own and exit with 1.
+  // platform::DisplayProblem. Pinned by tests/e2e/no_display.sh and wayland_no_display.sh.
   DisplayCheck,
   // "bus-guard": Qt's D-Bus library (the screen-reader bridge, the platform theme) autolaunches
   // a bus daemon (dbus-launch) where no session bus is reachable, a process that outlives the
