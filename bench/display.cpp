@@ -560,6 +560,10 @@ void StartParts(int pairs) {
     Server server = StartServer(width, height);
     const bool hd = width == 1920;
     for (const bool withBus : {false, true}) {
+      if (withBus && access("/usr/bin/dbus-daemon", X_OK) != 0) {
+        std::printf("start with a session bus left out: /usr/bin/dbus-daemon is not installed\n");
+        continue;
+      }
       Bus bus;
       if (withBus) bus = StartBus(server);
       const std::string how = std::string(hd ? "1080p" : "4K") + (withBus ? ", bus" : ", no bus");
