@@ -18,6 +18,12 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
       return 1;
     }
   }
+  // Takes fontconfig's loading, 27.4 M of the 103 M instructions vote's main thread runs from exec
+  // to its first frame (moodscreen: 27.5 M of 127 M), off the main thread, onto one that runs
+  // while the application object connects to the display (callgrind --separate-threads, Release,
+  // Xvfb at 1920 x 1080, preload on and off through the switch). What that saves in wall time
+  // needs a free core: 40 alternating pairs each on this shared, loaded machine gave medians
+  // within 8 % either way, too noisy to show it.
   std::optional<platform::FontPreload> fonts;
   if (WorkaroundOn(Workaround::FontPreload)) fonts.emplace();
   int qtArgc = ProgramNameOnly(argc);

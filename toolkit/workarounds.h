@@ -28,12 +28,15 @@ enum class Workaround {
   // "bus-guard": Qt's D-Bus library (the screen-reader bridge, the platform theme) autolaunches
   // a bus daemon (dbus-launch) where no session bus is reachable, a process that outlives the
   // program; the programs go without the bus there. platform::KeepBusFromLaunching. Pinned by
-  // tests/e2e/no_process_started.sh.
+  // tests/e2e/no_process_started.sh (which then waits on the launched bus and times out).
   BusGuard,
   // "font-preload": Qt's font database loads fontconfig on the main thread at the first text,
   // on the way to the first frame; the programs load it on a thread of their own while the
-  // application object connects to the display. platform::FontPreload. Pinned by
-  // tests/toolkit/tst_startup.cpp (same faces, launcher variables handed on).
+  // application object connects to the display. platform::FontPreload. What it gains shows in
+  // bench_display's start-up figures only (the figure is beside the call in startup.cpp); that it
+  // changes nothing else is pinned by tests/toolkit/tst_startup.cpp (the same faces, nothing taken
+  // from the environment while it loads) and tests/e2e/launcher_startup_id.sh (the launcher's
+  // startup id still reaches Qt).
   FontPreload,
   // "threads-under-limit": under an address-space limit a thread's stack and its allocator arena
   // (tens of megabytes reserved) may take what a window's buffer needs, and a thread that cannot
@@ -44,8 +47,8 @@ enum class Workaround {
   // "pointer-hold": Qt asks the display server for the widget under the pointer, one round trip,
   // at each showing of a child of a shown window; the scene's markers are shown while a widget
   // without a system window holds the pointer, which Qt asks nothing under
-  // (moodscreen/Unit2.cpp). Pinned by tests/e2e/moodscreen_pointer_grab.sh (nothing grabbed on
-  // the display) and by bench_display's scene figures (the round trips).
+  // (moodscreen/Unit2.cpp). What it gains shows in bench_display's scene figures only; that it
+  // grabs nothing on the display is pinned by tests/e2e/moodscreen_pointer_grab.sh.
   PointerHold,
   // "buffer-guard": Qt paints a window whose back buffer could not be had with painters that are
   // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
@@ -54,8 +57,9 @@ enum class Workaround {
   BufferGuard,
   // "frame-estimate": Qt's xcb platform reports no frame for a window until the window manager
   // has framed it, after it is mapped; a window placed before then is fitted with a usual frame.
-  // platform::FrameEstimate in KeepInsideScreen. Pinned by
-  // tests/e2e/window_manager_small_screen.sh.
+  // platform::FrameEstimate in KeepInsideScreen. No test fails without it, since the window is
+  // fitted again to its real frame once mapped (tests/e2e/window_manager_small_screen.sh passes
+  // either way); it saves the window's jump from partly off the screen to inside it.
   FrameEstimate,
 };
 
