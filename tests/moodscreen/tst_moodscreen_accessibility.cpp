@@ -54,7 +54,7 @@ class TestMoodscreenAccessibility : public QObject {
   // Shown, the scene says its result; the bars carry it, the markers (which only repeat the
   // counts) are not there for a screen reader, nor are the hidden templates.
   void sceneSaysItsResult() {
-    StartMoodscreen();
+    CHECKED(StartMoodscreen());
     ScreenReader reader;
     Type(Form1->Edit1, "12");
     Type(Form1->Edit2, "5");
