@@ -1,12 +1,15 @@
 #include "application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSettings>
+#include <cstdio>
 
 #include "appearance.h"
 #include "bufferguard.h"
 #include "endrequests.h"
 #include "handlererrors.h"
+#include "paintthreads.h"
 #include "workarounds.h"
 
 TApplication Application;
@@ -19,13 +22,23 @@ void KeepSettingsAway() {
       QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
 }
 
-void TApplication::Initialize() {
+bool TApplication::Initialize() {
+  // The screen reader bridge starts the D-Bus connection's thread at its first use, which any
+  // control's accessible name may be: it is started first, so that the painting threads leave it
+  // what it needs.
+  QAccessible::isActive();
+  if (!KeepPaintingThreads()) {
+    std::fprintf(stderr, "%s: не удаётся запустить поток для рисования: недостаточно ресурсов\n",
+                 qPrintable(QCoreApplication::applicationName()));
+    return false;
+  }
   KeepSettingsAway();
   KeepDesignedFace();
   SpeakRussianInQtDialogs();
   MapDesignedFonts();
   QApplication::setQuitOnLastWindowClosed(false);
   if (WorkaroundOn(Workaround::BufferGuard)) GuardWindowBuffers();
+  return true;
 }
 
 void TApplication::Created(TForm* form) {

@@ -16,8 +16,10 @@ inline int ProgramNameOnly(int argc) { return argc > 0 ? 1 : 0; }
 class TApplication {
  public:
   // Keeps Qt's own settings away from disk, leaves ending the program to the main window, speaks
-  // Russian in Qt's own dialogs and keeps the windows' designed light face on any desktop.
-  void Initialize();
+  // Russian in Qt's own dialogs and keeps the windows' designed light face on any desktop. Gives
+  // Qt's painting its threads first; false, after one line on standard error, when not one can
+  // be had (the program then ends).
+  bool Initialize();
 
   template <class T>
   void CreateForm(T*& reference) {

@@ -90,4 +90,26 @@ std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
 // mapping already falls back to the key's place.
 int LatinKeyAtPlace(const QKeyEvent& event);
 
+// The stack every thread of the program's own gets, whatever the process's stack limit (which a
+// thread would otherwise take as its stack, ulimit -s): room for fontconfig's parser.
+constexpr qint64 kThreadStack = qint64(2) << 20;
+
+// Threads Qt starts and cannot do without: the display's event reader, the D-Bus connection's
+// (which the screen reader bridge waits on), and one for painting.
+constexpr int kThreadsQtNeeds = 3;
+
+// Before the application object: gives every thread that comes without a stack size of its own
+// (Qt's, the standard library's) the program's own size where the stack limit is smaller.
+void GiveThreadsRoom();
+
+// Whether `count` more threads, each with a stack of `stackBytes`, can run at once now, with two
+// file descriptors for each (a Qt thread's event loop opens one, and GLib aborts the thread
+// without it; its work may open another) and two to spare. They are started, held until all run,
+// and ended.
+bool ThreadsCanStart(int count, qint64 stackBytes);
+
+// Where address space is limited, threads started from now on allocate from the allocator's main
+// arena: a thread's own arena reserves 64 MB of it, which the windows' buffers need.
+void KeepThreadsSmall();
+
 }  // namespace platform

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <langinfo.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -19,6 +22,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -215,7 +219,8 @@ bool LocaleIsUtf8() {
 }  // namespace
 
 FontPreload::FontPreload() : state_(std::make_unique<State>()) {
-  if (!ThreadsAffordable()) return;
+  // Only with a thread to spare beside the ones Qt cannot do without.
+  if (!ThreadsAffordable() || !ThreadsCanStart(kThreadsQtNeeds + 1, kThreadStack)) return;
   // The locale that the application object sets, set first: fontconfig reads numbers in it, and
   // it must not change under the loader. Qt would switch a locale that is not UTF-8 to one that
   // is; there fontconfig is left to the font database.
@@ -330,7 +335,9 @@ bool SystemSizesFullScreen() {
 
 namespace {
 // The write end of the pipe that carries a termination signal into the message loop. The handler
-// does only what is safe in a signal handler: one write, errno kept.
+// does only what is safe in a signal handler: one write and one sigaction, errno kept. The first
+// request goes to the loop; should the loop not answer (a hang), the next one ends the program
+// at once, as the system would.
 volatile sig_atomic_t endSignalPipe = -1;
 
 void ForwardEndSignal(int signal) {
@@ -338,6 +345,10 @@ void ForwardEndSignal(int signal) {
   const unsigned char number = static_cast<unsigned char>(signal);
   if (endSignalPipe >= 0) [[maybe_unused]]
     const ssize_t written = write(endSignalPipe, &number, 1);
+  struct sigaction system {};
+  system.sa_handler = SIG_DFL;
+  sigemptyset(&system.sa_mask);
+  sigaction(signal, &system, nullptr);
   errno = saved;
 }
 
@@ -423,6 +434,76 @@ int LatinKeyAtPlace(const QKeyEvent& event) {
   for (const auto& place : kPlaces)
     if (place.code == event.nativeScanCode()) return place.key;
   return Qt::Key_unknown;
+}
+
+namespace {
+// Threads that wait at a gate until it opens.
+struct Gate {
+  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t opened = PTHREAD_COND_INITIALIZER;
+  bool open = false;
+};
+
+void* WaitAtGate(void* argument) {
+  auto* gate = static_cast<Gate*>(argument);
+  pthread_mutex_lock(&gate->mutex);
+  while (!gate->open) pthread_cond_wait(&gate->opened, &gate->mutex);
+  pthread_mutex_unlock(&gate->mutex);
+  return nullptr;
+}
+}  // namespace
+
+bool ThreadsCanStart(int count, qint64 stackBytes) {
+  std::vector<int> descriptors;
+  bool enough = true;
+  for (int i = 0; i < 2 * count + 2 && enough; ++i) {
+    const int fd = eventfd(0, EFD_CLOEXEC);
+    enough = fd >= 0;
+    if (enough) descriptors.push_back(fd);
+  }
+  for (const int fd : descriptors) close(fd);
+  if (!enough) return false;
+  Gate gate;
+  std::vector<pthread_t> threads;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, size_t(stackBytes));
+  for (int i = 0; i < count && enough; ++i) {
+    pthread_t thread;
+    enough = pthread_create(&thread, &attributes, WaitAtGate, &gate) == 0;
+    if (enough) threads.push_back(thread);
+  }
+  pthread_attr_destroy(&attributes);
+  pthread_mutex_lock(&gate.mutex);
+  gate.open = true;
+  pthread_cond_broadcast(&gate.opened);
+  pthread_mutex_unlock(&gate.mutex);
+  for (const pthread_t thread : threads) pthread_join(thread, nullptr);
+  return enough;
+}
+
+void GiveThreadsRoom() {
+  // Text shaping and fontconfig's parser need more stack than a small limit (ulimit -s 88)
+  // leaves: the main thread's limit is raised as far as the hard limit lets it, and a thread
+  // without a stack size of its own, which takes the limit at start-up as its stack, gets the
+  // program's own size instead.
+  rlimit stack{};
+  const rlim_t wanted = rlim_t(kThreadStack) * 4;
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY ||
+      stack.rlim_cur >= wanted)
+    return;
+  stack.rlim_cur = stack.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, stack.rlim_max);
+  setrlimit(RLIMIT_STACK, &stack);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, size_t(kThreadStack));
+  pthread_setattr_default_np(&attributes);
+  pthread_attr_destroy(&attributes);
+}
+
+void KeepThreadsSmall() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace platform

@@ -18,6 +18,13 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
       return 1;
     }
   }
+  platform::GiveThreadsRoom();
+  // Qt would wait for ever for a thread it cannot start.
+  if (!platform::ThreadsCanStart(platform::kThreadsQtNeeds, platform::kThreadStack)) {
+    std::fprintf(stderr, "%s: не удаётся запустить потоки программы: недостаточно ресурсов\n",
+                 program.name);
+    return 1;
+  }
   // Takes fontconfig's loading, 27.4 M of the 103 M instructions vote's main thread runs from exec
   // to its first frame (moodscreen: 27.5 M of 127 M), off the main thread, onto one that runs
   // while the application object connects to the display (callgrind --separate-threads, Release,
@@ -30,7 +37,7 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
   QApplication app(qtArgc, argv);
   if (fonts) fonts->Finish();
   QGuiApplication::setDesktopFileName(QString::fromLatin1(program.desktopFileName));
-  Application.Initialize();
+  if (!Application.Initialize()) return 1;
   QApplication::setWindowIcon(ProgramIcon(QString::fromLatin1(program.iconResource)));
   program.createForms();
   return Application.Run();

@@ -10,8 +10,8 @@ struct ProgramStart {
   std::function<void()> createForms;  // Application.CreateForm for each form, the main one first
 };
 
-// Runs the program: keeps Qt from launching a session bus, checks the display (one line on
-// standard error and 1 where it cannot be opened), loads the font configuration ahead while the
+// Runs the program: keeps Qt from launching a session bus, checks the display and that the
+// threads Qt needs can start (one line on standard error and 1 where not), loads the font configuration ahead while the
 // application object is made, then sets the program up, makes its forms and runs them. Returns
 // the exit status.
 int RunProgram(int argc, char** argv, const ProgramStart& program);

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Starts each program under address-space limits from 128 MB up. Within seconds it either shows
 # its window, painted, or ends with a message of its own; never hangs, never dies of a signal.
-# A window that shows is then resized to 8192 x 8192, a size whose buffers do not fit the
-# smaller limits: the program must go on and paint, and never paint without a buffer (which
-# some of Qt's controls do not survive); at one limit the same for vote's colour dialog.
+# Every window and dialog then opens and paints within seconds at every limit: vote's settings,
+# colour dialog and correction dialog, moodscreen's entry screen and result scene. On the
+# 1024 x 768 screen a window that shows is also resized to 8192 x 8192, a size whose buffers do
+# not fit the smaller limits: the program must go on and paint, and never paint without a
+# buffer (which some of Qt's controls do not survive); at one limit the same for vote's colour
+# dialog. Arguments: the build folder, and optionally a screen size and the limits in MB for it
+# (then without the 8192 x 8192 resizes).
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
-fail() { echo "FAIL: $*"; exit 1; }
+screen=${2:-1024x768}
+limits=${3:-128 160 192 256 384 512 768}
+fail() { echo "FAIL ($screen): $*"; exit 1; }
 if ldd "$build/vote/vote" | grep -q libasan; then
   echo "SKIP: AddressSanitizer reserves more address space than any limit here"
   exit 77
 fi
-e2e_start_x 1024x768
+e2e_start_x "$screen"
 
 # Distinct colours in a screenshot of the window: an unpainted window shows one.
 colours() {  # WINDOW-ID
@@ -53,6 +59,11 @@ limited() {  # PROGRAM LIMIT-MB
     sleep 0.1
   done
   [ "$painted" = 1 ] || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB: no painted window within 10 s"; }
+  every_window "$name" "$2" "$id"
+  if [ "$screen" != 1024x768 ]; then
+    finish "$name" "$2"
+    return 0
+  fi
   xdotool windowsize "$id" 8192 8192
   settled "$id" "$name at $2 MB" || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB died at 8192 x 8192"; }
   xdotool windowsize "$id" 1000 700
@@ -71,18 +82,73 @@ limited() {  # PROGRAM LIMIT-MB
     settled "$colours" "vote at $2 MB" || fail "vote at $2 MB died with its colour dialog at 8192 x 8192"
     e2e_wait_until 10 painted "$colours" || fail "vote at $2 MB: the colour dialog no longer paints"
   fi
+  finish "$name" "$2"
+  echo "$name at $2 MB: 8192 x 8192 survived"
+}
+
+finish() {  # NAME LIMIT-MB
   if grep -q 'Painter not active' "$E2E_TMP/program.log"; then
     head -n 5 "$E2E_TMP/program.log"
-    fail "$name at $2 MB painted without a buffer"
+    fail "$1 at $2 MB painted without a buffer"
   fi
   kill -TERM "$E2E_PROGRAM"
   e2e_wait_exit 10 || fail "$name at $2 MB did not end on SIGTERM"
   wait "$E2E_PROGRAM" || true
   E2E_PROGRAM=
-  echo "$name at $2 MB: window shown and painted, 8192 x 8192 survived"
 }
 
-for limit in 128 160 192 256 384 512 768; do
+# Waits (10 s at most) for a painted window whose title matches; prints its id.
+painted_window() {  # NAME-REGEX WHAT
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ] && [ "$(colours "$id" || echo 0)" -gt 1 ]; then echo "$id"; return 0; fi
+    kill -0 "$E2E_PROGRAM" 2>/dev/null || { cat "$E2E_TMP/program.log" >&2; fail "died opening $2"; }
+    sleep 0.1
+  done
+  cat "$E2E_TMP/program.log" >&2
+  fail "no painted $2 within 10 s"
+}
+
+# Opens every window and dialog the program has, each painted in time, and closes the dialogs.
+every_window() {  # NAME LIMIT-MB WINDOW-ID
+  local what="$1 at $2 MB" settings colour
+  if [ "$1" = vote ]; then
+    timeout 10 xdotool windowfocus --sync "$3" key 1 1 2 ctrl+comma
+    settings=$(painted_window '^Настройки$' "settings window ($what)")
+    eval "$(xdotool getwindowgeometry --shell "$settings")"
+    xdotool mousemove $((X + 16 + 216 + 12)) $((Y + 288 + 106 + 12)) click 1  # the colour swatch
+    colour=$(painted_window '^Цвет$' "colour dialog ($what)")
+    timeout 10 xdotool windowfocus --sync "$colour" key Escape
+    e2e_wait_window_gone '^Цвет$' || fail "the colour dialog stayed ($what)"
+    timeout 10 xdotool windowfocus --sync "$3" key ctrl+1
+    painted_window '^правка значения' "correction dialog ($what)" >/dev/null
+    xdotool key Escape
+    e2e_wait_window_gone '^правка значения' || fail "the correction dialog stayed ($what)"
+    timeout 10 xdotool windowfocus --sync "$3"
+  else
+    # The first box has the keyboard; Return shows the scene.
+    timeout 10 xdotool windowfocus --sync "$3" key ctrl+a type 3
+    xdotool key Tab ctrl+a type 2
+    xdotool key Tab ctrl+a type 1
+    xdotool key Return
+    local scene="" tries
+    for tries in $(seq 100); do
+      scene=$(xdotool search --onlyvisible --pid "$E2E_PROGRAM" 2>/dev/null | grep -vx "$3" | head -n 1 || true)
+      [ -n "$scene" ] && [ "$(colours "$scene" || echo 0)" -gt 1 ] && break
+      kill -0 "$E2E_PROGRAM" 2>/dev/null || { cat "$E2E_TMP/program.log"; fail "died showing the scene ($what)"; }
+      scene=""
+      sleep 0.1
+    done
+    [ -n "$scene" ] || { cat "$E2E_TMP/program.log"; fail "no painted result scene within 10 s ($what)"; }
+    xdotool key Escape  # the entry screen again
+    e2e_wait_until 10 painted_entry "$3" || fail "the entry screen did not come back ($what)"
+  fi
+  echo "$what: every window shown and painted"
+}
+painted_entry() { xdotool search --onlyvisible --pid "$E2E_PROGRAM" | grep -qx "$1"; }
+
+for limit in $limits; do
   limited "$build/vote/vote" $limit
   limited "$build/moodscreen/moodscreen" $limit
 done

@@ -1,0 +1,41 @@
+#include "paintthreads.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <algorithm>
+#include <memory>
+
+#include "platform.h"
+#include "workarounds.h"
+
+bool KeepPaintingThreads() {
+  static int kept = 0;  // the pool is the process's, whatever the application objects
+  if (kept > 0) return true;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  platform::KeepThreadsSmall();
+  pool->setStackSize(uint(platform::kThreadStack));
+  pool->setExpiryTimeout(-1);
+  const int wanted = ThreadsAffordable() ? std::clamp(pool->maxThreadCount(), 1, 4) : 1;
+  // Each part waits until all have started, so that each takes a thread of its own. Shared, so
+  // that a part whose thread failed to start after all can never reach freed memory.
+  struct Gate {
+    QSemaphore started, open;
+  };
+  const auto gate = std::make_shared<Gate>();
+  int asked = 0;
+  // Each with one more to spare, for a thread Qt may still start.
+  while (asked < wanted && platform::ThreadsCanStart(2, platform::kThreadStack)) {
+    pool->start([gate] {
+      gate->started.release();
+      gate->open.acquire();
+    });
+    ++asked;
+  }
+  if (!gate->started.tryAcquire(asked, 5000)) kept = gate->started.available();
+  else kept = asked;
+  gate->open.release(asked);
+  // Threads that never started still count as busy: with them in the maximum the pool hands every
+  // part to a thread it has.
+  pool->setMaxThreadCount(std::max(asked, 1));
+  return kept > 0;
+}
