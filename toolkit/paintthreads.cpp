@@ -31,8 +31,10 @@ bool KeepPaintingThreads() {
     });
     ++asked;
   }
-  if (!gate->started.tryAcquire(asked, 5000)) kept = gate->started.available();
-  else kept = asked;
+  if (!gate->started.tryAcquire(asked, 5000))
+    kept = gate->started.available();
+  else
+    kept = asked;
   gate->open.release(asked);
   // Threads that never started still count as busy: with them in the maximum the pool hands every
   // part to a thread it has.

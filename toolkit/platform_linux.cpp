@@ -444,6 +444,18 @@ struct Gate {
   bool open = false;
 };
 
+// The process's threads, as the kernel counts them.
+int ThreadCount() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[128];
+  int threads = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "Threads: %d", &threads) == 1) break;
+  std::fclose(status);
+  return threads;
+}
+
 void* WaitAtGate(void* argument) {
   auto* gate = static_cast<Gate*>(argument);
   pthread_mutex_lock(&gate->mutex);
@@ -454,6 +466,7 @@ void* WaitAtGate(void* argument) {
 }  // namespace
 
 bool ThreadsCanStart(int count, qint64 stackBytes) {
+  const int before = ThreadCount();
   std::vector<int> descriptors;
   bool enough = true;
   for (int i = 0; i < 2 * count + 2 && enough; ++i) {
@@ -479,6 +492,9 @@ bool ThreadsCanStart(int count, qint64 stackBytes) {
   pthread_cond_broadcast(&gate.opened);
   pthread_mutex_unlock(&gate.mutex);
   for (const pthread_t thread : threads) pthread_join(thread, nullptr);
+  // A joined thread still counts against a limit on processes until the kernel has released it,
+  // a moment later: a thread started at once could then fail where the probe said it would not.
+  for (int wait = 0; wait < 2000 && ThreadCount() > before; ++wait) usleep(50);
   return enough;
 }
 

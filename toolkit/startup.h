@@ -11,7 +11,7 @@ struct ProgramStart {
 };
 
 // Runs the program: keeps Qt from launching a session bus, checks the display and that the
-// threads Qt needs can start (one line on standard error and 1 where not), loads the font configuration ahead while the
-// application object is made, then sets the program up, makes its forms and runs them. Returns
-// the exit status.
+// threads Qt needs can start (one line on standard error and 1 where not), loads the font
+// configuration ahead while the application object is made, then sets the program up, makes its
+// forms and runs them. Returns the exit status.
 int RunProgram(int argc, char** argv, const ProgramStart& program);
