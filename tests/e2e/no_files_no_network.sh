@@ -90,7 +90,7 @@ vote_session() {
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   e2e_vote_correction_ok
   e2e_wait_window_gone '^правка значения'
-  # No window manager here to pass a close request on: end it from outside.
+  # No window manager here to pass a close request on: end it from outside, as a logout does.
   kill -TERM "$(pgrep -P "$E2E_PROGRAM" -x vote)"
 }
 
@@ -104,6 +104,6 @@ moodscreen_session() {
   e2e_moodscreen_close_scene
 }
 
-traced vote "$build/vote/vote" vote_session 143  # killed by SIGTERM
+traced vote "$build/vote/vote" vote_session 0  # SIGTERM ends it as a confirmed close does
 traced moodscreen "$build/moodscreen/moodscreen" moodscreen_session 0
 echo "PASS"
