@@ -19,12 +19,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   std::free(reply);
   return atom;
 }
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(connection)) return 2;
+int Listen(xcb_connection_t* connection, int seconds) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   const xcb_atom_t begin = Atom(connection, "_NET_STARTUP_INFO_BEGIN");
   const xcb_atom_t more = Atom(connection, "_NET_STARTUP_INFO");
@@ -68,4 +63,14 @@ int main(int argc, char** argv) {
     std::free(event);
   }
   return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const int status = xcb_connection_has_error(connection)
+                         ? 2
+                         : Listen(connection, argc > 1 ? std::atoi(argv[1]) : 10);
+  xcb_disconnect(connection);
+  return status;
 }
