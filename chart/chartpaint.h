@@ -14,9 +14,9 @@ class QPainter;
 // One chart's large texts, each drawn once into an image that later paints copy. Qt draws glyphs
 // taller than kLargestDrawnGlyph pixels as outlines at every paint, which makes a chart with large
 // marks slow to repaint. Up to kBytes of images, the least recently used dropped first. It relies
-// on an image of a text, copied pixel for pixel, giving what drawing the glyphs there gives: true
-// where the painter maps one pixel to one device pixel (else the glyphs are drawn) and glyphs are
-// smoothed in grey, as they are in an image.
+// on an image of a text, copied pixel for pixel, giving what drawing the glyphs there gives
+// (within a level, one blend's rounding): true where the painter maps one pixel to one device
+// pixel (else the glyphs are drawn) and glyphs are smoothed in grey, as they are in an image.
 class TextImages {
  public:
   static constexpr int kLargestDrawnGlyph = 64;  // pixels

@@ -54,11 +54,12 @@ std::optional<QRect> ClearPlace(const QRect& mark, bool below, const QRect& area
     }
     for (const QRect& candidate : {away, over})
       if (clear(candidate) && (!best || distance(candidate) < distance(*best))) best = candidate;
-    // The marks are stacked in the order they were placed (the title, then bar by bar): the
-    // first one that this mark can stand clear beyond, away from its bar, ends the search when
-    // that place is the nearest found so far. A later mark might give a nearer place; the charts
-    // look as they do with this rule, and each mark costs one pass over the marks before it
-    // less often.
+    // The marks before it are looked at in the order they were placed (the title, then bar by
+    // bar); the first one that this mark can stand clear beyond, away from its bar, ends the
+    // search when that place is the nearest found so far. A later mark might give a nearer
+    // place: the rule stacks a mark on the earliest mark it clears, which is how the charts look
+    // (without it most crowded charts would place their marks otherwise), and it spares the rest
+    // of the pass.
     if (best && *best == away) break;
   }
   return best;
