@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <langinfo.h>
 #include <malloc.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <strings.h>
@@ -19,12 +20,14 @@
 #include <QtGui/private/qtx11extras_p.h>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,18 +46,81 @@ namespace platform {
 namespace {
 // libdbus reaches the session bus through DBUS_SESSION_BUS_ADDRESS, else through the socket
 // "bus" in XDG_RUNTIME_DIR; with neither it autolaunches a bus daemon.
+// Whether a bus listens at the Unix socket `address` names (path= or abstract=) and answers the
+// first words of a connection, the authentication, within `deadline`: a listener that accepts
+// and never answers would keep Qt's bus library, and the window, waiting for 25 s a call.
+bool BusAnswers(const QByteArray& address, const QDeadlineTimer& deadline) {
+  sockaddr_un place{};
+  place.sun_family = AF_UNIX;
+  socklen_t length = 0;
+  for (const QByteArray& pair : address.mid(5).split(',')) {
+    const qsizetype equals = pair.indexOf('=');
+    const QByteArray key = pair.left(equals), value = pair.mid(equals + 1);
+    if ((key != "path" && key != "abstract") || value.isEmpty() ||
+        value.size() >= qsizetype(sizeof place.sun_path))
+      continue;
+    const size_t start = key == "abstract" ? 1 : 0;  // an abstract name starts with a zero
+    std::memcpy(place.sun_path + start, value.constData(), size_t(value.size()));
+    length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + start + size_t(value.size()) + (start ? 0 : 1));
+  }
+  if (length == 0) return true;  // a kind of Unix address not looked at here: left to libdbus
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  bool answered = false;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&place), length) == 0 || errno == EINPROGRESS ||
+      errno == EAGAIN) {
+    const QByteArray hello = QByteArray(1, '\0') + "AUTH EXTERNAL " +
+                             QByteArray::number(qulonglong(getuid())).toHex() + "\r\n";
+    qsizetype sent = 0;
+    char reply[64];
+    while (!answered && !deadline.hasExpired()) {
+      pollfd wait{fd, short(sent < hello.size() ? POLLOUT : POLLIN), 0};
+      if (poll(&wait, 1, int(std::max<qint64>(1, deadline.remainingTime()))) <= 0) break;
+      if (wait.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
+      if (sent < hello.size()) {
+        const ssize_t n =
+            send(fd, hello.constData() + sent, size_t(hello.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += n;
+      } else {
+        answered = recv(fd, reply, sizeof reply, 0) > 0;  // OK or REJECTED: a bus
+        if (!answered) break;
+      }
+    }
+  }
+  close(fd);
+  return answered;
+}
+
+// libdbus reaches the session bus through DBUS_SESSION_BUS_ADDRESS, else through the socket
+// "bus" in XDG_RUNTIME_DIR, which it trusts only when it is a socket, not a link, and the user's
+// own; with neither it launches a bus daemon.
 bool SessionBusReachable() {
-  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  struct stat socket {};
-  return !runtime.isEmpty() && stat((runtime + "/bus").constData(), &socket) == 0 &&
-         S_ISSOCK(socket.st_mode);
+  const QDeadlineTimer deadline(2000);
+  QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address.isEmpty()) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat socket {};
+    if (runtime.isEmpty() || lstat((runtime + "/bus").constData(), &socket) != 0 ||
+        !S_ISSOCK(socket.st_mode) || socket.st_uid != getuid())
+      return false;
+    address = "unix:path=" + runtime + "/bus";
+  }
+  // The first address whose bus answers, as libdbus tries them in order.
+  for (const QByteArray& entry : address.split(';')) {
+    if (entry.isEmpty()) continue;
+    if (!entry.startsWith("unix:")) return true;  // another transport: left to libdbus
+    if (BusAnswers(entry, deadline)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 void KeepBusFromLaunching() {
-  // An address of no known kind: libdbus refuses it at once, where it would launch a daemon.
+  // An address of no known kind: libdbus refuses it at once, where it would launch a daemon or
+  // wait on a bus that does not answer.
   if (!SessionBusReachable()) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
