@@ -98,34 +98,49 @@ struct Server {
   int width = 0, height = 0;
 };
 
+// Other tests start servers at the same time: a display that looked free may be taken first, and
+// that server then ends at once. The server names its display on a pipe once it accepts
+// connections, so the bench never talks to a server of someone else's.
 Server StartServer(int width, int height) {
   Server server;
   server.width = width;
   server.height = height;
-  for (int n = 90; n < 140; ++n) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  for (int n = 90; n < 140 && !server.display; ++n) {
     const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
+    int named[2];
+    if (pipe(named) != 0) break;
+    const std::string name = ":" + std::to_string(n);
+    server.pid = fork();
+    if (server.pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      dup2(named[1], 3);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0", screen.c_str(),
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(named[1]);
+    char text[16] = {};
+    const ssize_t got = read(named[0], text, sizeof text - 1);  // ends when the server does
+    close(named[0]);
+    if (got <= 0 || std::atoi(text) != n) {
+      kill(server.pid, SIGTERM);
+      waitpid(server.pid, nullptr, 0);
+      continue;
+    }
     server.number = n;
-    break;
-  }
-  const std::string name = ":" + std::to_string(server.number);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server.pid = fork();
-  if (server.pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  for (int i = 0; i < 200 && !server.display; ++i) {
-    std::this_thread::sleep_for(50ms);
     server.display = XOpenDisplay(name.c_str());
+    if (!server.display) {
+      kill(server.pid, SIGTERM);
+      waitpid(server.pid, nullptr, 0);
+    }
   }
   if (!server.display) {
-    std::fprintf(stderr, "Xvfb %s did not start\n", name.c_str());
+    std::fprintf(stderr, "no Xvfb of the bench's own could be started on :90 to :139\n");
     std::exit(1);
   }
   return server;
