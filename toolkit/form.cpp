@@ -9,6 +9,7 @@
 #include "accessible.h"
 #include "align.h"
 #include "application.h"
+#include "bufferguard.h"
 #include "graphics.h"
 #include "handlererrors.h"
 #include "keysbyplace.h"
@@ -101,10 +102,22 @@ void TForm::changeEvent(QEvent* event) {
 
 void TForm::Show() {
   BeforeShowing();
-  if (coversScreen_) {
+  QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect area = target ? target->geometry() : QRect();
+  // A window made at the screen's size before the buffer guard sees a resize: with no memory
+  // for its buffer and a picture of its size, it is shown in the middle of the screen at the
+  // largest size of the screen's shape that has it, instead of painting without a buffer.
+  QSize fits = area.size();
+  const auto roomFor = [](QSize size) {
+    return BufferFits(QSize(size.width(), size.height() * 2));
+  };
+  while (coversScreen_ && fits.width() > 160 && !roomFor(fits)) fits /= 2;
+  if (coversScreen_ && fits != area.size()) {
+    setGeometry(QRect(area.center() - QPoint(fits.width() / 2, fits.height() / 2), fits));
+    show();
+  } else if (coversScreen_) {
     // Where no window manager honours the full-screen state, the geometry still covers it.
-    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (target) setGeometry(target->geometry());
+    if (target) setGeometry(area);
     showFullScreen();
   } else {
     show();
