@@ -2,6 +2,7 @@
 # Starts a private Xvfb of the given size and exports DISPLAY; stops it (and the program) on exit.
 # Waits are for conditions (a window shown, the screen drawn, a program ended), never fixed sleeps.
 set -euo pipefail
+E2E_HELPERS=()  # processes started beside the program (window manager, accessibility bus)
 
 e2e_start_x() {  # WIDTHxHEIGHT
   local size=${1:-1024x768} d
@@ -37,6 +38,8 @@ e2e_start_x() {  # WIDTHxHEIGHT
 e2e_stop() {
   # A program whose event loop is stuck never ends on SIGTERM: after 5 s, SIGKILL, so that a
   # failing test ends instead of waiting for it.
+  [ "${#E2E_HELPERS[@]}" -eq 0 ] || kill "${E2E_HELPERS[@]}" 2>/dev/null || true
+  E2E_HELPERS=()
   if [ -n "${E2E_PROGRAM:-}" ] && kill "$E2E_PROGRAM" 2>/dev/null; then
     e2e_wait_exit 5 || kill -KILL "$E2E_PROGRAM" 2>/dev/null || true
   fi
@@ -53,6 +56,20 @@ e2e_wait_until() {  # SECONDS COMMAND...
     sleep 0.1
   done
   return 1
+}
+
+# Starts openbox as the window manager and waits until it has taken the screen; e2e_stop ends it.
+e2e_start_openbox() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_HELPERS+=($!)
+  e2e_wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# Starts the accessibility bus's launcher on the session bus (the caller waits for the bus as it
+# needs it); e2e_stop ends it.
+e2e_start_atspi() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+  E2E_HELPERS+=($!)
 }
 
 # Starts a program with an empty home, so that nothing of the user's can take part.

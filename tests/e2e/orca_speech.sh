@@ -7,8 +7,7 @@ build=$1
 command -v orca >/dev/null || { echo "orca is not installed (bash scripts/setup test)"; exit 1; }
 e2e_start_x 1024x768
 fail() { echo "FAIL: $* ($E2E_TMP)"; tail -3 "$E2E_TMP/orca.out"; grep "SPEECH OUTPUT" "$said" | cut -c1-160; exit 1; }
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
-bus_launcher=$!
+e2e_start_atspi
 e2e_wait_until 10 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
   org.a11y.Bus.GetAddress
 said=$E2E_TMP/orca.log
@@ -21,7 +20,7 @@ SPEECHD_ADDRESS="unix_socket:$E2E_TMP/no-speech-server" HOME="$E2E_TMP/orca-home
   GSETTINGS_BACKEND=memory script -qfec "orca --replace -u '$E2E_TMP/orca-home/prefs' \
   --debug-file /dev/stdout" "$said" >"$E2E_TMP/orca.out" 2>&1 </dev/null &
 orca=$!
-trap 'kill $orca $bus_launcher 2>/dev/null || true; e2e_stop' EXIT
+trap 'kill $orca 2>/dev/null || true; e2e_stop' EXIT
 e2e_wait_until 30 grep -q "SPEECH OUTPUT: 'Screen reader on" "$said" || fail "Orca did not start"
 
 # Waits until Orca has said TEXT as a notification.

@@ -8,9 +8,7 @@ if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 e2e_start_x 1024x768
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
-bus_launcher=$!
-trap 'kill $bus_launcher 2>/dev/null || true; e2e_stop' EXIT
+e2e_start_atspi
 e2e_wait_until 10 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
   org.a11y.Bus.GetAddress
 reader="/usr/bin/python3 $(dirname "$0")/screen_reader_announcements.py"

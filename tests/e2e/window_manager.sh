@@ -10,11 +10,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"
 e2e_start_x 1024x768
-openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; e2e_stop' EXIT
-e2e_wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-  || fail "openbox did not start"
+e2e_start_openbox || fail "openbox did not start"
 shot() { [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot "$E2E_SHOTS/wm-$1.png"; }
 hex() { printf '0x%x' "$1"; }
 # Client windows from the bottom of the stack to its top.

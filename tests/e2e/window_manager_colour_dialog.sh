@@ -8,11 +8,7 @@ build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"
 e2e_start_x 1024x768
-openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; e2e_stop' EXIT
-e2e_wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-  || fail "openbox did not start"
+e2e_start_openbox || fail "openbox did not start"
 
 # X Y WIDTH HEIGHT of a client window on the screen (xwininfo: under a reparenting window
 # manager xdotool's geometry adds the frame's offset twice).

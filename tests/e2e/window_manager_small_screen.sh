@@ -11,11 +11,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"
 screen_width=1366 screen_height=768
 e2e_start_x ${screen_width}x$screen_height
-openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; e2e_stop' EXIT
-e2e_wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-  || fail "openbox did not start"
+e2e_start_openbox || fail "openbox did not start"
 export QT_SCALE_FACTOR=2
 shot() { [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot "$E2E_SHOTS/small-screen-$1.png"; }
 
