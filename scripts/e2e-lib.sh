@@ -190,20 +190,26 @@ e2e_differ() {  # FILE FILE
   [ "${changed%% *}" != "0" ]
 }
 
-# Waits until the screen is drawn and still: screenshots alike for three tenths of a second (a
-# window just mapped may not have painted yet). Leaves the last one in FILE. A blinking text
-# cursor keeps the screen from being still: wait for a pixel there instead.
-e2e_wait_drawn() {  # FILE
-  local previous=$E2E_TMP/drawn-previous.png alike=0
-  e2e_screenshot "$previous"
+# Waits until three screenshots in a row, a tenth of a second apart, are alike: SHOOT FILE takes
+# one, CHANGED FILE FILE says whether two differ. Leaves the last one in FILE; fails after 10 s.
+e2e_wait_still() {  # FILE SHOOT CHANGED
+  local previous=$E2E_TMP/still-previous.png alike=0
+  "$2" "$previous"
   for _ in $(seq 100); do
     sleep 0.1
-    e2e_screenshot "$1"
-    if e2e_differ "$previous" "$1"; then alike=0; else alike=$((alike + 1)); fi
+    "$2" "$1"
+    if "$3" "$previous" "$1"; then alike=0; else alike=$((alike + 1)); fi
     [ "$alike" -lt 3 ] || return 0
     cp "$1" "$previous"
   done
-  echo "the screen kept changing" >&2; return 1
+  return 1
+}
+
+# Waits until the screen is drawn and still (a window just mapped may not have painted yet).
+# Leaves the last screenshot in FILE. A blinking text cursor keeps the screen from being still:
+# wait for a pixel there instead.
+e2e_wait_drawn() {  # FILE
+  e2e_wait_still "$1" e2e_screenshot e2e_differ || { echo "the screen kept changing" >&2; return 1; }
 }
 
 # Waits until the pixel at X, Y is of colour "R G B"; leaves the screenshot in FILE.

@@ -53,18 +53,7 @@ black_pixels() { convert "$1" -colorspace gray -threshold 4% -negate -format '%[
 # Below the painted-over corner; the chart's dark greys count too, a few thousand at most.
 background_pixels() { e2e_count_colour "$1" 1024x720+0+48 "rgb(48,48,48)"; }
 # The screen still for three tenths of a second; the last screenshot in FILE.
-still() {  # FILE
-  local previous=$E2E_TMP/still-previous.png alike=0
-  shot "$previous"
-  for _ in $(seq 100); do
-    sleep 0.1
-    shot "$1"
-    if e2e_differ "$previous" "$1"; then alike=0; else alike=$((alike + 1)); fi
-    [ "$alike" -lt 3 ] || return 0
-    cp "$1" "$previous"
-  done
-  return 1
-}
+still() { e2e_wait_still "$1" shot e2e_differ; }  # FILE
 keep() { [ -z "${E2E_SHOTS:-}" ] || cp "$1" "$E2E_SHOTS/wayland-$2.png"; }
 
 # Every request to the compositor is logged: the windows' size limits are read there.

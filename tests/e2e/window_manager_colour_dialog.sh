@@ -29,18 +29,8 @@ settings_difference() {  # FILE FILE
 }
 # The settings window drawn and still, but for a blinking text cursor (at most 40 pixels); leaves
 # the last screenshot in FILE.
-settings_still() {  # FILE
-  local previous=$E2E_TMP/still-previous.png alike=0
-  e2e_screenshot "$previous"
-  for _ in $(seq 100); do
-    sleep 0.1
-    e2e_screenshot "$1"
-    if [ "$(settings_difference "$previous" "$1")" -gt 40 ]; then alike=0; else alike=$((alike + 1)); fi
-    [ "$alike" -lt 3 ] || return 0
-    cp "$1" "$previous"
-  done
-  return 1
-}
+settings_changed() { [ "$(settings_difference "$1" "$2")" -gt 40 ]; }  # FILE FILE
+settings_still() { e2e_wait_still "$1" e2e_screenshot settings_changed; }  # FILE
 typed_into_settings() {  # FILE: more changed than a cursor's blinking
   e2e_screenshot "$E2E_TMP/now.png"
   [ "$(settings_difference "$1" "$E2E_TMP/now.png")" -gt 80 ]
