@@ -58,6 +58,17 @@ e2e_wait_until() {  # SECONDS COMMAND...
   return 1
 }
 
+# X Y WIDTH HEIGHT of a client window on the screen. Not xdotool's getwindowgeometry: under a
+# reparenting window manager it adds the frame's offset twice.
+e2e_client_geometry() {  # WINDOW
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
 # Starts openbox as the window manager and waits until it has taken the screen; e2e_stop ends it.
 e2e_start_openbox() {
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &

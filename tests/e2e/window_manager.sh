@@ -30,16 +30,6 @@ alt_f4() {  # WINDOW: the window manager's close, from its own key binding
   e2e_activate "$1"
   xdotool key alt+F4
 }
-# X Y WIDTH HEIGHT of a client window on the screen. Not xdotool's getwindowgeometry: under a
-# reparenting window manager it adds the frame's offset twice.
-client_geometry() {  # WINDOW
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
-}
 # On X11 a dock matches a window to its desktop entry by WM_CLASS and StartupWMClass (Wayland by
 # the desktop file name the programs set).
 matches_entry() {  # WINDOW PROGRAM
@@ -56,7 +46,7 @@ e2e_wait_steady xwininfo -id "$tally" >/dev/null || fail "the tally window kept 
 e2e_wait_drawn "$E2E_TMP/screen.png" || fail "the tally window is not drawn"
 shot tally
 matches_entry "$tally" vote || fail "the tally window does not match its desktop entry"
-client_geometry "$tally"
+e2e_client_geometry "$tally"
 [ "$X" -eq 189 ] && [ "$Y" -eq 136 ] || echo "note: the tally window's client area is at $X, $Y"
 e2e_vote_settings
 settings=$(e2e_wait_window '^Настройки$')

@@ -10,16 +10,6 @@ command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup t
 e2e_start_x 1024x768
 e2e_start_openbox || fail "openbox did not start"
 
-# X Y WIDTH HEIGHT of a client window on the screen (xwininfo: under a reparenting window
-# manager xdotool's geometry adds the frame's offset twice).
-client_geometry() {  # WINDOW
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
-}
 focused_on() { [ "$(xdotool getwindowfocus)" = "$1" ] && [ "$(xdotool getactivewindow)" = "$1" ]; }
 # How many pixels of the settings window's client area differ between two screenshots.
 settings_difference() {  # FILE FILE
@@ -42,7 +32,7 @@ e2e_activate "$tally"
 xdotool key ctrl+comma
 settings=$(e2e_wait_window '^Настройки$')
 e2e_wait_until 5 focused_on "$settings" || fail "the settings window did not get the keyboard"
-client_geometry "$settings"
+e2e_client_geometry "$settings"
 
 # case: the control | the key that opens the dialog from it | the key that closes the dialog
 cases=(
