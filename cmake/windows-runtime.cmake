@@ -14,9 +14,9 @@ set(VM_WINDOWS_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 set(VM_WINDOWS_TRANSLATIONS /usr/share/qt6/translations/qtbase_ru.qm)
 
 if(BUILD_TESTING)
-  # The tests also load Qt Test and run on the offscreen platform as well.
+  # The tests also load Qt Test, and write JPEG fixtures with Qt's plugin.
   set(vm_test_dlls ${vm_win_bin}/Qt6Test.dll)
-  set(vm_test_plugins platforms/qoffscreen.dll)
+  set(vm_test_plugins platforms/qoffscreen.dll imageformats/qjpeg.dll)
 endif()
 file(COPY ${VM_WINDOWS_DLLS} ${vm_test_dlls} DESTINATION ${CMAKE_BINARY_DIR})
 foreach(plugin IN LISTS VM_WINDOWS_PLUGINS vm_test_plugins)

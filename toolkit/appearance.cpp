@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "graphics.h"
+#include "platform.h"
 
 void KeepDesignedFace() {
   // A light grey face, white fields, black text: fixed values, since a desktop theme hands even
@@ -50,9 +51,10 @@ void SpeakRussianInQtDialogs() {
 }
 
 void MapDesignedFonts() {
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  for (const char* named : {"Arial", "MS Sans Serif", "Tahoma", "Times New Roman"}) {
+    const QString family = QString::fromLatin1(named);
+    const QString installed = platform::InstalledFamily(family);
+    if (installed != family) QFont::insertSubstitution(family, installed);
+  }
   QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
 }

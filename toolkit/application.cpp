@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QSettings>
 #include <cstdio>
 
 #include "appearance.h"
@@ -10,16 +9,15 @@
 #include "endrequests.h"
 #include "handlererrors.h"
 #include "paintthreads.h"
+#include "platform.h"
 #include "workarounds.h"
 
 TApplication Application;
 
 void KeepSettingsAway() {
-  // These programs store nothing: send Qt's own settings (the colour dialog's custom colours
-  // among them) to a folder that can never exist, so nothing is read or written.
-  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-    for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
-      QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
+  // These programs store nothing: Qt's own settings (the colour dialog's custom colours among
+  // them) are neither read nor written.
+  platform::KeepSettingsAway();
 }
 
 bool TApplication::Initialize() {

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "platform.h"
+
 QColor ToQColor(TColor color) {
   const auto bits = static_cast<std::uint32_t>(color);
   return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
@@ -22,22 +24,7 @@ int DrawablePointSize(int points) {
   return std::clamp(points, 1, kMaxDrawnPoints);
 }
 
-QString InstalledFamily(const QString& family) {
-  // What the substitution picks for each in these windows, asked for directly: the same faces,
-  // so the same pixels. Liberation Sans and Serif are metric-compatible with Arial and Times New
-  // Roman.
-  static const struct {
-    QLatin1StringView named, installed;
-  } kFaces[] = {
-      {QLatin1StringView("MS Sans Serif"), QLatin1StringView("Liberation Sans")},
-      {QLatin1StringView("Tahoma"), QLatin1StringView("Liberation Sans")},
-      {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
-      {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
-  };
-  for (const auto& face : kFaces)
-    if (family.compare(face.named, Qt::CaseInsensitive) == 0) return face.installed;
-  return family;
-}
+QString InstalledFamily(const QString& family) { return platform::InstalledFamily(family); }
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline) {
   QFont font(InstalledFamily(family));

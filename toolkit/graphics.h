@@ -39,10 +39,10 @@ QString DrawableText(const QString& text);
 // cannot make every later keystroke lay out and carry tens of thousands of characters.
 constexpr int kMaxTypedChars = kMaxDrawnChars;
 
-// The installed family that draws a family the windows name. The windows name the original's
-// faces ("MS Sans Serif", "Tahoma", "Arial", "Times New Roman"), which are not installed here;
-// asking for them sends fontconfig through its fallback search at every new font, and that
-// search ends in these same families. Other names pass through.
+// The installed family that draws a family the windows name (platform::InstalledFamily). On
+// Linux the named faces ("MS Sans Serif", "Tahoma", "Arial", "Times New Roman") are not
+// installed; asking for them sends fontconfig through its fallback search at every new font, and
+// that search ends in these same families. Other names pass through.
 QString InstalledFamily(const QString& family);
 
 // A font given by its character height in pixels, in the installed family for `family`.

@@ -76,6 +76,17 @@ bool SystemSizesFullScreen();
 // long title is cut).
 int TitleBarWidth(const QString& title);
 
+// Keeps Qt's own settings (QSettings, the colour dialog's custom colours among them) from the
+// system's store, so that nothing is read from it or written to it: these programs store nothing.
+// Before the first settings are made.
+void KeepSettingsAway();
+
+// The family the windows get for one they name ("MS Sans Serif", "Tahoma", "Arial", "Times New
+// Roman", the faces of the desktop they were designed on): where the system has no face of that
+// name, or draws it differently, an installed one with the same metrics, so that texts fit their
+// boxes. With the application object.
+QString InstalledFamily(const QString& named);
+
 // The system's requests to end the program, while the returned object lives: `end` runs on the
 // main thread, from the message loop, for a termination request (SIGTERM, and SIGINT from a
 // terminal); a closed terminal (SIGHUP) or a pipe without a reader (SIGPIPE) ends nothing.

@@ -1,3 +1,4 @@
+#include <QScreen>
 #include <QtTest>
 
 #include "Unit1.h"
@@ -58,6 +59,10 @@ class TestEntry : public QObject {
     QFETCH(QList<int>, boxTops);
     QFETCH(int, titleTop);
     QFETCH(int, hintLeft);
+#ifdef _WIN32
+    if (window.width() > Form1->screen()->size().width())
+      QSKIP("Windows keeps a framed window within the screen's size");
+#endif
     Form1->resize(window);
     QCOMPARE(Form1->size(), window);
     const TEdit* boxes[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};

@@ -2,7 +2,9 @@
 // present the chart, copy it and open the settings; the settings window and the dialogs answer
 // Tab, Return, F2 and Esc.
 #include <qpa/qwindowsysteminterface.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 #include <QClipboard>
 #include <fstream>
@@ -351,7 +353,9 @@ class TestKeyboard : public QObject {
   void ctrlCWithoutMemoryForThePictureLeavesTheClipboardAndSaysSo() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves more address space than any limit here");
-#endif
+#elif defined(_WIN32)
+    QSKIP("the limit here is Linux's address-space limit; Wine enforces no job-object limit");
+#else
     Form1->resize(4000, 4000);  // the chart's picture some 60 MB
     QVERIFY(QTest::qWaitFor([] { return Form1->Chart1->height() > 3500; }));
     QApplication::clipboard()->setText(QStringLiteral("kept"));
@@ -377,6 +381,7 @@ class TestKeyboard : public QObject {
     QVERIFY(Activate(Form1));
     QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);  // with memory again it copies
     QCOMPARE(QApplication::clipboard()->image().size(), Form1->Chart1->size());
+#endif
   }
 
   void ctrlCommaOpensTheSettingsAsTheQuestionButtonDoes() {

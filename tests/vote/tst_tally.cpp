@@ -219,11 +219,11 @@ class TestTally : public QObject {
     QFETCH(bool, closes);
     Form1->Answers[1].Votes = 7;
     QString text;
-    QAbstractButton* defaultButton = nullptr;
+    QString defaultButton;  // its caption: the button goes with the box
     ModalAnswer answer([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       text = box->text();
-      defaultButton = box->defaultButton();
+      defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
       QCOMPARE(box->icon(), QMessageBox::NoIcon);
       QCOMPARE(box->escapeButton()->text(), QString("&No"));
       ClickMessageButton(modal, button);
@@ -232,7 +232,7 @@ class TestTally : public QObject {
     QVERIFY(answer.opened);
     QCOMPARE(text, QString("Закрыть программу?"));
     QCOMPARE(answer.title, ApplicationTitle());
-    QVERIFY(defaultButton && defaultButton->text() == "&Yes");
+    QCOMPARE(defaultButton, QString("&Yes"));
     QCOMPARE(Form1->isVisible(), !closes);
     QCOMPARE(Form1->Answers[1].Votes, 7);
   }
