@@ -325,28 +325,6 @@ void FontPreload::Finish() {
 bool AddressSpaceLimited() {
   rlimit limit{};
   return getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
-
-void KeepSettingsAway() {
-  // A folder that can never exist.
-  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-    for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
-      QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
-}
-
-QString InstalledFamily(const QString& named) {
-  // The metric-compatible families Debian ships, asked for directly: the same faces, so the same
-  // pixels, whatever fontconfig's substitutions.
-  static const struct {
-    QLatin1StringView named, installed;
-  } kFaces[] = {
-      {QLatin1StringView("MS Sans Serif"), QLatin1StringView("Liberation Sans")},
-      {QLatin1StringView("Tahoma"), QLatin1StringView("Liberation Sans")},
-      {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
-      {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
-  };
-  for (const auto& face : kFaces)
-    if (named.compare(face.named, Qt::CaseInsensitive) == 0) return face.installed;
-  return named;
 }
 
 bool MemoryAvailable(qint64 bytes) {
@@ -609,6 +587,29 @@ void GiveThreadsRoom() {
 void KeepThreadsSmall() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
+}
+
+void KeepSettingsAway() {
+  // A folder that can never exist.
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(format, scope, QStringLiteral("/proc/self/no-settings"));
+}
+
+QString InstalledFamily(const QString& named) {
+  // The metric-compatible families Debian ships, asked for directly: the same faces, so the same
+  // pixels, whatever fontconfig's substitutions.
+  static const struct {
+    QLatin1StringView named, installed;
+  } kFaces[] = {
+      {QLatin1StringView("MS Sans Serif"), QLatin1StringView("Liberation Sans")},
+      {QLatin1StringView("Tahoma"), QLatin1StringView("Liberation Sans")},
+      {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
+      {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
+  };
+  for (const auto& face : kFaces)
+    if (named.compare(face.named, Qt::CaseInsensitive) == 0) return face.installed;
+  return named;
 }
 
 }  // namespace platform

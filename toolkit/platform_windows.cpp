@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QSettings>
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "platform.h"
-#include "startup.h"
 
 namespace {
 // A job object (a sandbox, a container's runner, a developer's limit) may cap the memory the
@@ -25,17 +27,23 @@ bool MemoryLimited() {
 }
 }  // namespace
 
-bool ThreadsAffordable() { return !MemoryLimited(); }
-
-// Windows has no session bus for Qt to launch, and a desktop is always there to draw on.
-bool PrepareStart(const char*) { return true; }
-
-// Qt's Windows font database asks the system for the fonts as it needs them: there is no
-// configuration to load ahead.
-FontconfigLoader::FontconfigLoader() {}
-void FontconfigLoader::Wait() {}
-
 namespace platform {
+
+// Windows has no session bus for Qt to launch (and Qt is built without D-Bus for it).
+void KeepBusFromLaunching() {}
+
+// A desktop is always there to draw on.
+std::string DisplayProblem(const char*) { return std::string(); }
+
+// Qt's Windows font database asks the system for fonts as it needs them: there is no font
+// configuration to load ahead, so the preload declines.
+struct FontPreload::State {};
+FontPreload::FontPreload() : state_(std::make_unique<State>()) {}
+FontPreload::~FontPreload() = default;
+bool FontPreload::Started() const { return false; }
+void FontPreload::Finish() {}
+
+bool AddressSpaceLimited() { return MemoryLimited(); }
 
 void KeepSettingsAway() {
   // Settings in files go to a folder that can never exist: one inside the executable file. Qt's
@@ -86,6 +94,78 @@ QMargins FrameEstimate() {
   // Windows frames a window as Qt creates it, and Qt knows that frame before the window is shown.
   return QMargins();
 }
+
+// Qt itself gives a full-screen window the screen's geometry on Windows.
+bool SystemSizesFullScreen() { return false; }
+
+// Windows draws the title bar, and cuts a long title itself.
+int TitleBarWidth(const QString&) { return 0; }
+
+int LatinKeyAtPlace(const QKeyEvent& event) {
+  // The keyboard's scan codes (set 1), which name a key's place whatever the layout.
+  static constexpr struct {
+    quint32 code;
+    int key;
+  } kPlaces[] = {
+      {0x02, Qt::Key_1},         {0x03, Qt::Key_2},           {0x04, Qt::Key_3},
+      {0x05, Qt::Key_4},         {0x06, Qt::Key_5},           {0x07, Qt::Key_6},
+      {0x08, Qt::Key_7},         {0x09, Qt::Key_8},           {0x0A, Qt::Key_9},
+      {0x0B, Qt::Key_0},         {0x0C, Qt::Key_Minus},       {0x0D, Qt::Key_Equal},
+      {0x10, Qt::Key_Q},         {0x11, Qt::Key_W},           {0x12, Qt::Key_E},
+      {0x13, Qt::Key_R},         {0x14, Qt::Key_T},           {0x15, Qt::Key_Y},
+      {0x16, Qt::Key_U},         {0x17, Qt::Key_I},           {0x18, Qt::Key_O},
+      {0x19, Qt::Key_P},         {0x1A, Qt::Key_BracketLeft}, {0x1B, Qt::Key_BracketRight},
+      {0x1E, Qt::Key_A},         {0x1F, Qt::Key_S},           {0x20, Qt::Key_D},
+      {0x21, Qt::Key_F},         {0x22, Qt::Key_G},           {0x23, Qt::Key_H},
+      {0x24, Qt::Key_J},         {0x25, Qt::Key_K},           {0x26, Qt::Key_L},
+      {0x27, Qt::Key_Semicolon}, {0x28, Qt::Key_Apostrophe},  {0x29, Qt::Key_QuoteLeft},
+      {0x2B, Qt::Key_Backslash}, {0x2C, Qt::Key_Z},           {0x2D, Qt::Key_X},
+      {0x2E, Qt::Key_C},         {0x2F, Qt::Key_V},           {0x30, Qt::Key_B},
+      {0x31, Qt::Key_N},         {0x32, Qt::Key_M},           {0x33, Qt::Key_Comma},
+      {0x34, Qt::Key_Period},    {0x35, Qt::Key_Slash},
+  };
+  for (const auto& place : kPlaces)
+    if (place.code == event.nativeScanCode()) return place.key;
+  return Qt::Key_unknown;
+}
+
+// A thread's stack is what it asks for on Windows, whatever the process's own.
+void GiveThreadsRoom() {}
+
+namespace {
+struct Gate {
+  HANDLE open = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ~Gate() { CloseHandle(open); }
+};
+DWORD WINAPI WaitAtGate(void* gate) {
+  WaitForSingleObject(static_cast<Gate*>(gate)->open, INFINITE);
+  return 0;
+}
+}  // namespace
+
+bool ThreadsCanStart(int count, qint64 stackBytes) {
+  Gate gate;
+  if (!gate.open) return false;
+  std::vector<HANDLE> threads;
+  bool all = true;
+  for (int i = 0; i < count && all; ++i) {
+    HANDLE thread = CreateThread(nullptr, SIZE_T(std::max<qint64>(stackBytes, 0)), &WaitAtGate,
+                                 &gate, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread)
+      threads.push_back(thread);
+    else
+      all = false;
+  }
+  SetEvent(gate.open);
+  for (HANDLE thread : threads) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  return all;
+}
+
+// Windows' heap has no arena for each thread to reserve address space.
+void KeepThreadsSmall() {}
 
 namespace {
 // Ctrl+C and Ctrl+Break in the console the program was started from are Windows' requests to

@@ -61,22 +61,27 @@ echo "orange pixels: at start $before, after four votes $four, the count set to 
 e2e_vote_settings
 settings=$(e2e_wait_window '^Настройки$')
 client "$settings" 688 493
-e2e_wait_drawn "$E2E_TMP/vote-settings.png"
+# Drawn once the grid shows the first answer's red (a text cursor blinks in the window).
+e2e_wait_pixel "$E2E_TMP/vote-settings.png" $((X + 316)) $((Y + 60)) "255 0 0" ||
+  fail "the settings were not drawn"
 xdotool mousemove $((X + 656 + 11)) $((Y + 24 + 11)) click 1
 xdotool key alt+F4  # Windows' way to close the active window: the settings
 e2e_wait_window_gone '^Настройки$'
 client "$window" 688 453
-e2e_wait_drawn "$E2E_TMP/vote-three.png"
 # The panel now has three buttons: the middle one's caption (dark) at the panel's centre.
-[ "$(e2e_count_colour "$E2E_TMP/vote-three.png" "60x20+$((X + WIDTH / 2 - 30))+$((Y + HEIGHT - 63))" \
-  "rgb(0,0,0)")" -gt 0 ] || fail "no third answer button"
+third() {
+  e2e_screenshot "$E2E_TMP/vote-three.png"
+  [ "$(e2e_count_colour "$E2E_TMP/vote-three.png" "60x20+$((X + WIDTH / 2 - 30))+$((Y + HEIGHT - 63))" \
+    "rgb(0,0,0)")" -gt 0 ]
+}
+e2e_wait_until 10 third || fail "no third answer button"
 
 # Alt+F4 on the main window: the question; No keeps the window, Yes ends the program.
 focus_main() { xdotool mousemove $((X + 300)) $((Y + 10)) click 1; }
 focus_main
 xdotool key alt+F4
 e2e_wait_window '^Vote$' >/dev/null
-e2e_wait_drawn "$E2E_TMP/vote-close-question.png"
+e2e_screenshot "$E2E_TMP/vote-close-question.png"
 xdotool key n
 e2e_wait_window_gone '^Vote$'
 [ -n "$(xdotool search --onlyvisible --name '^Голосование по вопросу:$')" ] || fail "No closed it"
