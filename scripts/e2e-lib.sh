@@ -271,6 +271,32 @@ e2e_vote_correction_ok() { xdotool mousemove $((X + 173)) $((Y + 28)) click 1; }
 # tops 138, 348, 558, 129 x 73; the picture button at left 692, top 288, 249 x 73; the scene's
 # X at the bottom right, whose lowest rows (746 ... 767) lie below every marker.
 
+# The rightmost column of exactly the colour "R,G,B" in FILE over rows FIRST to LAST spaced wider
+# than a marker is high, so markers lying over the bar's end in some rows cannot hide it in all.
+e2e_scene_bar_end() {  # FILE FIRST-ROW LAST-ROW "R,G,B"
+  local y
+  for ((y = $2; y <= $3; y += 9)); do
+    convert "$1" -crop 1024x1+0+"$y" +repage -depth 8 txt:- |
+      awk -v c="($4)" -F'[ :,]+' 'index($0, c) { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }'
+  done | sort -n | tail -n 1
+}
+
+# The scene's bars in FILE after the counts 12, 5 and 3 on a screen 1024 wide: of the total 20,
+# 614.4 -> 614, 256 and 153.6 -> 154; bars start at x = 1, so a bar w wide ends at column w. Bands
+# are 256 rows high at 0, 256, 512. Says where each ends; fails at the first that is off.
+e2e_check_scene_bars() {  # FILE
+  local name first last colour width end
+  while read -r name first last colour width; do
+    end=$(e2e_scene_bar_end "$1" "$first" "$last" "$colour")
+    echo "$name bar ends at column $end (expected $width)"
+    [ "$end" -eq "$width" ] || { echo "FAIL: $name bar"; return 1; }
+  done <<'BARS'
+green 20 250 0,255,0 614
+yellow 276 510 255,255,0 256
+red 532 760 255,0,0 154
+BARS
+}
+
 # Types the three counts into the entry screen's boxes, each replacing what was there.
 e2e_moodscreen_counts() {  # LIKED INDIFFERENT DISLIKED
   local row=0 count

@@ -20,24 +20,7 @@ e2e_moodscreen_picture_button
 e2e_wait_pixel "$E2E_TMP/mood-scene.png" 5 700 "255 0 0" || fail "no scene"
 e2e_wait_drawn "$E2E_TMP/mood-scene.png"
 
-# Rightmost pixel of exactly the bar's colour over rows spaced wider than a marker is high.
-bar_end() {  # FIRST-ROW LAST-ROW "R,G,B"
-  local y
-  for ((y = $1; y <= $2; y += 9)); do
-    convert "$E2E_TMP/mood-scene.png" -crop 1024x1+0+"$y" +repage -depth 8 txt:- |
-      awk -v c="($3)" -F'[ :,]+' 'index($0, c) { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }'
-  done | sort -n | tail -n 1
-}
-# Total 20 at a width of 1024: 614.4 -> 614, 256, 153.6 -> 154; a bar from x = 1.
-check() {  # NAME FIRST-ROW LAST-ROW COLOUR WIDTH
-  local end
-  end=$(bar_end "$2" "$3" "$4")
-  echo "$1 bar ends at column $end (expected $5)"
-  [ "$end" -eq "$5" ] || fail "$1 bar"
-}
-check green 20 250 "0,255,0" 614
-check yellow 276 510 "255,255,0" 256
-check red 532 760 "255,0,0" 154
+e2e_check_scene_bars "$E2E_TMP/mood-scene.png" || exit 1
 
 xdotool key Escape
 e2e_wait_pixel "$E2E_TMP/mood-back.png" 150 150 "0 255 0" || fail "Esc did not go back"
