@@ -47,25 +47,44 @@ TColorDialog::TColorDialog() {
   customColors_.fill(QColor(Qt::white));
 }
 
+namespace {
+// Qt writes its colour dialog's custom colours to the user's settings whenever a colour dialog is
+// destroyed after any custom colour was set, and on Windows those settings are the registry, which
+// no settings path moves. So one dialog is made at the first showing and kept for the whole
+// process, never destroyed: Qt's write never comes. Between showings it belongs to no window, so
+// that no form takes it along when it is destroyed.
+QColorDialog& KeptColourDialog() {
+  static QColorDialog* const kept = [] {
+    // Qt's own dialog, never the desktop's chooser: a desktop theme's chooser (GTK's) would be
+    // made by the dialog's constructor, take the colour there, and keep colours in the desktop's
+    // settings. The option is set before any colour reaches the dialog, so that colours land in
+    // Qt's fields.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    auto* dialog = new QColorDialog;
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(QStringLiteral("Цвет"));
+    KeepLayoutWhole(*dialog);
+    KeepInsideScreen(dialog);
+    return dialog;
+  }();
+  return *kept;
+}
+}  // namespace
+
 bool TColorDialog::Execute() {
   // Qt keeps custom colours in process-wide statics; set them from this dialog's own so that a
   // run starts from white and nothing of another run or dialog takes part.
   for (int i = 0; i < QColorDialog::customCount(); ++i)
     QColorDialog::setCustomColor(i, customColors_[static_cast<size_t>(i)]);
-  // Qt's own dialog, never the desktop's chooser: a desktop theme's chooser (GTK's) would be made
-  // by the dialog's constructor, take the colour there, and keep colours in the desktop's settings.
-  // The option set before the colour reaches the dialog, so that the colour lands in Qt's fields.
-  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QWidget* owner = owner_ ? owner_->window() : nullptr;
   const QPointer<QWidget> opener = QApplication::focusWidget();
-  QColorDialog dialog(owner);
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  QColorDialog& dialog = KeptColourDialog();
+  dialog.setParent(owner, dialog.windowFlags());
+  dialog.setAttribute(Qt::WA_Moved, false);  // centred on its owner at every showing
   dialog.setCurrentColor(ToQColor(color_));
-  dialog.setWindowTitle(QStringLiteral("Цвет"));
-  KeepLayoutWhole(dialog);
-  KeepInsideScreen(&dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
+  dialog.setParent(nullptr, dialog.windowFlags());
   ReturnKeyboard(owner, opener);
   if (!accepted) return false;
   color_ = FromQColor(dialog.selectedColor());

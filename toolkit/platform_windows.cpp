@@ -3,6 +3,7 @@
 // a window's frame from the start, and the desktop is always there.
 #include <windows.h>
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 #include "platform.h"
@@ -47,11 +49,30 @@ bool AddressSpaceLimited() { return MemoryLimited(); }
 
 void KeepSettingsAway() {
   // Settings in files go to a folder that can never exist: one inside the executable file. Qt's
-  // native settings are the registry, which no path moves; Qt's colour dialog still writes its
-  // custom colours to HKEY_CURRENT_USER\Software\QtProject when it closes.
+  // native settings are the registry, which no path moves. Qt's colour dialog writes its custom
+  // colours there when a colour dialog is destroyed; the toolkit keeps its one colour dialog for
+  // the whole process, so that write never comes.
   const QString nowhere = QCoreApplication::applicationFilePath() + QStringLiteral("/no-settings");
   for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
     QSettings::setPath(QSettings::IniFormat, scope, nowhere);
+  // Qt also reads those custom colours, once, and its reading opens the user's key for them read
+  // and write, creating it where it is missing. So they are read here, at once, and the empty keys
+  // that the reading made are deleted again: the registry is left as it was.
+  static bool read = false;
+  if (read) return;
+  read = true;
+  static const wchar_t* const kKeys[] = {L"Software\\QtProject\\OrganizationDefaults",
+                                         L"Software\\QtProject"};  // the deepest first
+  bool existed[std::size(kKeys)];
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    HKEY key = nullptr;
+    existed[i] = RegOpenKeyExW(HKEY_CURRENT_USER, kKeys[i], 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (key) RegCloseKey(key);
+  }
+  QColorDialog::customColor(0);
+  // RegDeleteKeyW deletes no key that has subkeys: a key that something else filled stays.
+  for (size_t i = 0; i < std::size(kKeys); ++i)
+    if (!existed[i]) RegDeleteKeyW(HKEY_CURRENT_USER, kKeys[i]);
 }
 
 QString InstalledFamily(const QString& named) {

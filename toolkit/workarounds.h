@@ -11,7 +11,9 @@
 // Not switchable, since leaving them out would make the programs read or write files or take
 // options that they must not: Qt's settings sent to a folder that cannot exist (the colour
 // dialog writes its custom colours through QSettings; KeepSettingsAway, pinned by
-// tests/e2e/no_files_no_network.sh) and the program name the only argument Qt sees (Qt takes
+// tests/e2e/no_files_no_network.sh; on Windows, where those settings are the registry, the one
+// colour dialog kept for the process in toolkit/dialogs.cpp, pinned by
+// tests/windows/stores_nothing.sh) and the program name the only argument Qt sees (Qt takes
 // -platform, -stylesheet FILE and more from the command line; ProgramNameOnly, pinned by
 // tests/e2e/qt_options_ignored.sh). Nor is the pictures' own scaler (toolkit/pictures*), which
 // began as one (Qt's smooth scaling and large conversions wait on its global thread pool, whose

@@ -38,7 +38,11 @@ inline void StartVote() {
 inline void StopVote() {
   Application.DestroyForms();
   QVERIFY(!Form1 && !Form2 && !Form3);
-  QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the program's forms");
+  // The colour dialog is kept for the whole process on purpose (destroying one makes Qt write its
+  // custom colours to the user's settings); it belongs to no form between showings.
+  QWidgetList left = QApplication::topLevelWidgets();
+  left.removeIf([](QWidget* window) { return qobject_cast<QColorDialog*>(window) != nullptr; });
+  QVERIFY2(left.isEmpty(), "a window outlived the program's forms");
 }
 
 inline void ClickMessageButton(QWidget* modal, const QString& text) {
