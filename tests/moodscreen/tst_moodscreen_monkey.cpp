@@ -166,7 +166,9 @@ void StopMoodscreen() {
 bool EndsTheProgram(const std::function<void()>& action) {
   QObject context;
   QTimer::singleShot(0, &context, action);
-  QTimer::singleShot(2000, &context, [] { QCoreApplication::exit(1); });  // only if it did not
+  // Only if it did not: a loop that has not ended after 10 s hangs. Less than that is a loaded
+  // machine (the sanitizer suite runs every test at once), not a program that failed to end.
+  QTimer::singleShot(10000, &context, [] { QCoreApplication::exit(1); });
   const int code = Application.Run();
   return code == 0 && !Form1 && !Form2;
 }
