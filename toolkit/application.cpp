@@ -49,7 +49,8 @@ void TApplication::Created(TForm* form) {
 }
 
 int TApplication::Run() {
-  if (mainForm_) mainForm_->Show();
+  // Shown once: a loop run again (a test driving the windows) neither raises nor activates it.
+  if (mainForm_ && !mainForm_->isVisible()) mainForm_->Show();
   running_ = true;
   int code = 0;
   {

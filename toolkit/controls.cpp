@@ -181,10 +181,20 @@ void TSpeedButton::EndDeferredRepaint() {
 // chart.
 void TSpeedButton::mousePressEvent(QMouseEvent* event) {
   WithDeferredRepaint([&] { QAbstractButton::mousePressEvent(event); });
+  if (event->button() == Qt::LeftButton) pointerHeld_ = isDown();
 }
 
 void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) pointerHeld_ = false;
   WithDeferredRepaint([&] { QAbstractButton::mouseReleaseEvent(event); });
+}
+
+void TSpeedButton::focusOutEvent(QFocusEvent* event) {
+  // Qt's button lets go of a press when the focus leaves.
+  if (pointerHeld_ && isDown())
+    QWidget::focusOutEvent(event);
+  else
+    QAbstractButton::focusOutEvent(event);
 }
 
 void TSpeedButton::SetCaption(const QString& caption) { setText(caption); }
@@ -265,6 +275,7 @@ void TSpeedButton::SetDistinctStart(qsizetype start) {
 void TSpeedButton::hideEvent(QHideEvent* event) {
   // A hidden button is under no pointer; the next showing starts flat, until the pointer comes.
   hover_ = false;
+  pointerHeld_ = false;
   QAbstractButton::hideEvent(event);
 }
 

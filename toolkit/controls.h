@@ -99,6 +99,9 @@ class TSpeedButton : public QAbstractButton {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // A click held with the pointer survives the keyboard focus leaving (another window activated
+  // meanwhile): only the pointer decides, as for a button that never takes the focus.
+  void focusOutEvent(QFocusEvent* event) override;
   // A button that takes the focus (most take none) is pressed by Return and Enter, as by Space.
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -117,6 +120,7 @@ class TSpeedButton : public QAbstractButton {
   qsizetype distinctStart_ = 0;
   bool flat_ = false;
   bool hover_ = false;
+  bool pointerHeld_ = false;  // pressed with the left button, not yet released
   int fontSize_ = 0;
   QPixmap glyph_;
 };

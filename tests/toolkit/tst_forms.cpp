@@ -188,6 +188,39 @@ class TestForms : public QObject {
     QVERIFY(!button->grab().isNull());
   }
 
+  // A button the keyboard reached keeps its press when another window takes the keyboard before
+  // the release (a late activation): the click still counts, as it does for a button without focus.
+  void aHeldClickSurvivesTheFocusLeaving() {
+    Application.CreateForm(First);
+    Application.CreateForm(Second);
+    auto* button = new TSpeedButton(First);
+    button->resize(40, 20);
+    button->setFocusPolicy(Qt::TabFocus);
+    int clicks = 0;
+    button->OnClick = [&] { ++clicks; };
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowActive(First));
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasFocus());
+    QTest::mousePress(button, Qt::LeftButton);
+    Second->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Second));
+    QVERIFY(!button->hasFocus());
+    QVERIFY(button->isDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    // Without the pointer, a focus leaving still lets go of a press made by the keyboard.
+    First->Show();
+    QVERIFY(QTest::qWaitForWindowActive(First));
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(button, Qt::Key_Space);
+    QVERIFY(button->isDown());
+    Second->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Second));
+    QVERIFY(!button->isDown());
+    QCOMPARE(clicks, 1);
+  }
+
   // The question-colour swatch: a flat button over a coloured panel.
   void flatButtonLetsTheColourBeneathShowInEveryState() {
     Application.CreateForm(First);
