@@ -3,13 +3,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <optional>
 
 #include "accessible.h"
 #include "graphics.h"
 #include "pictures.h"
+#include "pointerhold.h"
 #include "random.h"
-#include "workarounds.h"
 
 TForm2* Form2 = nullptr;
 
@@ -87,21 +86,8 @@ void TForm2::ArrangeScene() {
     ~RepaintOnceAtEnd() { window->setUpdatesEnabled(enabled); }
   } repaintOnce{this};
   setUpdatesEnabled(false);
-  // A marker is a passive picture, but Qt looks for the widget under the pointer at each
-  // showing of a child of a shown window, one synchronous question to the display server per
-  // marker. Qt asks nothing while a widget holds the pointer; the holder here is one that has no
-  // system window, so the display server grabs nothing: a program stopped mid-scatter leaves no
-  // other client waiting for the pointer.
-  struct PointerHeld {
-    std::optional<QWidget> holder;  // never shown, so never given a system window
-    explicit PointerHeld(const QWidget* window) {
-      if (WorkaroundOn(Workaround::PointerHold) && window->isVisible() && !QWidget::mouseGrabber())
-        holder.emplace().grabMouse();
-    }
-    ~PointerHeld() {
-      if (holder) holder->releaseMouse();
-    }
-  } pointerHeld(this);
+  // A marker is a passive picture: Qt need not ask where the pointer is at each one shown.
+  const PointerHold pointerHold(this);
   // Markers lie above every other control, band after band, each band's in the order placed. A
   // band that grew put its new ones above the later bands': the order is made again.
   bool created = ScatterTopBand(LikedCount);

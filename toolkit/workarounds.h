@@ -48,9 +48,11 @@ enum class Workaround {
   ThreadsUnderLimit,
   // "pointer-hold": Qt asks the display server for the widget under the pointer, one round trip,
   // at each showing of a child of a shown window; the scene's markers are shown while a widget
-  // without a system window holds the pointer, which Qt asks nothing under
-  // (moodscreen/Unit2.cpp). What it gains shows in bench_display's scene figures only; that it
-  // grabs nothing on the display is pinned by tests/e2e/moodscreen_pointer_grab.sh.
+  // without a system window holds the pointer, which Qt asks nothing under. PointerHold
+  // (toolkit/pointerhold.h, used by moodscreen/Unit2.cpp). Pinned by
+  // tests/toolkit/tst_pointerhold.cpp (no question per child shown, nothing held on the display,
+  // let go at the end) and tests/e2e/moodscreen_pointer_grab.sh (no other client kept from the
+  // pointer); what it gains shows in bench_display's scene figures.
   PointerHold,
   // "buffer-guard": Qt paints a window whose back buffer could not be had with painters that are
   // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
