@@ -83,6 +83,87 @@ e2e_start_atspi() {
   E2E_HELPERS+=($!)
 }
 
+# Starts weston as a window of the X server (so xdotool types into it and screenshots see what it
+# shows) with a runtime folder and socket of its own, and gives its window the X focus; e2e_stop
+# ends it. Extra lines for weston.ini ("[keyboard]" ...) may follow. Sets E2E_WESTON_WINDOW.
+e2e_start_weston() {  # [INI-LINE...]
+  export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # Weston draws its pointer where the X pointer last was in its window (at its corner until
+  # then): it waits in the corner.
+  xdotool mousemove 2 2
+  {
+    printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'panel-position=none' \
+      'background-color=0xff303030' 'locking=false' 'animation=none' 'startup-animation=none' \
+      'close-animation=none' 'focus-animation=none'
+    [ "$#" -eq 0 ] || printf '%s\n' "$@"
+  } >"$E2E_TMP/weston.ini"
+  local size
+  size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+  weston --backend=x11-backend.so --use-pixman --width="${size% *}" --height="${size#* }" \
+    --socket=vm-wayland --config="$E2E_TMP/weston.ini" >"$E2E_TMP/weston.log" 2>&1 &
+  E2E_HELPERS+=($!)
+  e2e_wait_until 10 test -S "$XDG_RUNTIME_DIR/vm-wayland" \
+    || { cat "$E2E_TMP/weston.log" >&2; echo "weston did not start" >&2; return 1; }
+  e2e_wait_until 10 sh -c "xdotool search --classname '^weston-1\$' | grep -q ." \
+    || { echo "no window of weston's" >&2; return 1; }
+  E2E_WESTON_WINDOW=$(xdotool search --classname '^weston-1$' | head -n 1)
+  xdotool windowfocus --sync "$E2E_WESTON_WINDOW"
+}
+
+# Whether the Wayland tests can run here: weston and Qt's Wayland platform; if not, says why.
+e2e_have_wayland() {
+  command -v weston >/dev/null || { echo "weston is not installed (scripts/setup test installs it)"; return 1; }
+  [ -n "$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>/dev/null)" ] \
+    || { echo "Qt's Wayland platform is not installed (qt6-wayland; scripts/setup test installs it)"; return 1; }
+}
+
+# Whether a screen reader's view can be had here: the accessibility bus and its Python binding;
+# if not, says why.
+e2e_have_atspi() {
+  [ -x /usr/libexec/at-spi-bus-launcher ] \
+    || { echo "the accessibility bus is not installed (at-spi2-core; scripts/setup test installs it)"; return 1; }
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
+    || { echo "pyatspi is not installed (python3-pyatspi; scripts/setup test installs it)"; return 1; }
+}
+
+# Starts a program on weston's display (see e2e_start_weston), with no X display, with an empty
+# home.
+e2e_run_wayland() {  # PROGRAM
+  mkdir -p "$E2E_TMP/home"
+  env -u DISPLAY WAYLAND_DISPLAY=vm-wayland QT_QPA_PLATFORM=wayland HOME="$E2E_TMP/home" \
+    XDG_CONFIG_HOME="$E2E_TMP/home/.config" "$@" >"$E2E_TMP/program.log" 2>&1 &
+  E2E_PROGRAM=$!
+}
+
+# The title of the window that has the keyboard, from what the compositor told a program run with
+# WAYLAND_DEBUG=client (its protocol log in FILE); nothing when none of its windows has it.
+e2e_wayland_focus() {  # FILE
+  awk '
+    function id(line, kind) { return match(line, kind "@[0-9]+") ? substr(line, RSTART, RLENGTH) : "" }
+    /-> .*get_xdg_surface\(/ { surface[id($0, "xdg_surface")] = id($0, "wl_surface") }
+    /-> .*get_toplevel\(/ { surface[id($0, "xdg_toplevel")] = surface[id($0, "xdg_surface")] }
+    /-> .*set_title\(/ {
+      t = $0; sub(/.*set_title\("/, "", t); sub(/"\)$/, "", t); title[surface[id($0, "xdg_toplevel")]] = t
+    }
+    / wl_keyboard@[0-9]+\.enter\(/ { focus = id($0, "wl_surface") }
+    / wl_keyboard@[0-9]+\.leave\(/ { focus = "" }
+    END { if (focus != "") print title[focus] }' "$1"
+}
+
+# Waits until the program's window whose title matches the extended regular expression has the
+# keyboard (the program runs with WAYLAND_DEBUG=client, see e2e_wayland_focus).
+e2e_wait_wayland_focus() {  # TITLE-REGEX
+  local _
+  for _ in $(seq 100); do
+    e2e_wayland_focus "$E2E_TMP/program.log" | grep -Eq -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "no window titled $1 has the keyboard (it is in \"$(e2e_wayland_focus \
+    "$E2E_TMP/program.log")\")" >&2
+  return 1
+}
+
 # Starts a program with an empty home, so that nothing of the user's can take part.
 e2e_run() {  # PROGRAM
   mkdir -p "$E2E_TMP/home"

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # What Orca says, read from its own speech log: each vote, take-back and change of view in the
 # tally console, also in a quick burst, and moodscreen's result when its scene is shown.
+# Arguments: the build folder, then "wayland" for the programs on native Wayland (under weston,
+# nested in the X server, which gets the keys from xdotool; Orca runs on the X server).
 if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
+platform=${2:-x11}
+if [ "$platform" = wayland ]; then
+  why=$(e2e_have_wayland) || { echo "SKIP: $why"; exit 77; }
+  why=$(e2e_have_atspi) || { echo "SKIP: $why"; exit 77; }
+  command -v orca >/dev/null || { echo "SKIP: orca is not installed (bash scripts/setup test)"; exit 77; }
+fi
 command -v orca >/dev/null || { echo "orca is not installed (bash scripts/setup test)"; exit 1; }
 e2e_start_x 1024x768
 fail() { echo "FAIL: $* ($E2E_TMP)"; tail -3 "$E2E_TMP/orca.out"; grep "SPEECH OUTPUT" "$said" | cut -c1-160; exit 1; }
@@ -29,9 +37,22 @@ heard() {  # TEXT
   echo "said: $1"
 }
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/vote/vote"
-window=$(e2e_wait_window 'Голосование')
-xdotool windowfocus --sync "$window"
+[ "$platform" = x11 ] || e2e_start_weston
+# Starts PROGRAM and waits until its first window has the keyboard: X11 finds the window by
+# TITLE, or by ROLE when given; Wayland by TITLE.
+start() {  # PROGRAM TITLE [ROLE]
+  if [ "$platform" = wayland ]; then
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client e2e_run_wayland "$1"
+    e2e_wait_wayland_focus "$2"
+  else
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$1"
+    local id
+    if [ -n "${3:-}" ]; then id=$(e2e_wait_role "$3"); else id=$(e2e_wait_window "$2"); fi
+    xdotool windowfocus --sync "$id"
+  fi
+}
+
+start "$build/vote/vote" 'Голосование'
 e2e_wait_until 10 grep -qF "SPEECH OUTPUT: 'Голосование по вопросу: frame" "$said" ||
   fail "Orca did not find the tally window"
 xdotool key 2
@@ -44,9 +65,7 @@ done
 kill "$E2E_PROGRAM"
 wait "$E2E_PROGRAM" 2>/dev/null || true
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/moodscreen/moodscreen"
-window=$(e2e_wait_role Form1)
-xdotool windowfocus --sync "$window"
+start "$build/moodscreen/moodscreen" . Form1
 xdotool key ctrl+a type 12
 xdotool key Tab ctrl+a type 5
 xdotool key Tab ctrl+a type 3

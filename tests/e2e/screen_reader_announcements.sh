@@ -4,23 +4,41 @@
 # answer and reset as a notification, finds its answer panel as a panel without the hidden
 # buttons; moodscreen's result scene says its result when shown, its bars named with it and its
 # markers out of the tree.
+# Arguments: the build folder, then "wayland" for the programs on native Wayland (under weston,
+# nested in the X server, which gets the keys from xdotool).
 if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
+platform=${2:-x11}
+if [ "$platform" = wayland ]; then
+  why=$(e2e_have_wayland) || { echo "SKIP: $why"; exit 77; }
+  why=$(e2e_have_atspi) || { echo "SKIP: $why"; exit 77; }
+fi
 e2e_start_x 1024x768
 e2e_start_atspi
 e2e_wait_until 10 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
   org.a11y.Bus.GetAddress
 reader="/usr/bin/python3 $(dirname "$0")/screen_reader_announcements.py"
+[ "$platform" = x11 ] || e2e_start_weston
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/vote/vote"
-id=$(e2e_wait_window 'Голосование')
-xdotool windowfocus --sync "$id" 2>/dev/null || true
+# Starts PROGRAM and waits until its first window has the keyboard: X11 finds the window by
+# TITLE, or by ROLE when given; Wayland by TITLE.
+start() {  # PROGRAM TITLE [ROLE]
+  if [ "$platform" = wayland ]; then
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client e2e_run_wayland "$1"
+    e2e_wait_wayland_focus "$2"
+  else
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$1"
+    local id
+    if [ -n "${3:-}" ]; then id=$(e2e_wait_role "$3"); else id=$(e2e_wait_window "$2"); fi
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+  fi
+}
+
+start "$build/vote/vote" 'Голосование'
 $reader vote
 
 kill "$E2E_PROGRAM"
 wait "$E2E_PROGRAM" 2>/dev/null || true
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$build/moodscreen/moodscreen"
-id=$(e2e_wait_role Form1)
-xdotool windowfocus --sync "$id" 2>/dev/null || true
+start "$build/moodscreen/moodscreen" . Form1
 $reader moodscreen

@@ -10,37 +10,11 @@
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
-command -v weston >/dev/null || fail "weston is not installed (scripts/setup test installs it)"
-[ -n "$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>/dev/null)" ] \
-  || fail "Qt's Wayland platform is not installed (qt6-wayland; scripts/setup test installs it)"
+why=$(e2e_have_wayland) || fail "$why"
 e2e_start_x 1024x768
-# Weston draws its pointer where the X pointer last was in its window (at its corner until then):
-# it waits in the corner, and the pictures have that corner painted over in the background's
-# colour.
-xdotool mousemove 2 2
-export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-cat >"$E2E_TMP/weston.ini" <<'INI'
-[core]
-idle-time=0
-[shell]
-panel-position=none
-background-color=0xff303030
-locking=false
-animation=none
-startup-animation=none
-close-animation=none
-focus-animation=none
-INI
-weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=vm-wayland \
-  --config="$E2E_TMP/weston.ini" >"$E2E_TMP/weston.log" 2>&1 &
-compositor=$!
-trap 'kill "$compositor" 2>/dev/null || true; e2e_stop' EXIT
-e2e_wait_until 10 test -S "$XDG_RUNTIME_DIR/vm-wayland" || { cat "$E2E_TMP/weston.log"; fail "weston did not start"; }
-weston_window() { xdotool search --classname '^weston-1$' | head -n 1; }
-e2e_wait_until 10 weston_window || fail "no window of weston's"
-output=$(weston_window)
-xdotool windowfocus --sync "$output"
+# Weston's pointer waits in the corner: the pictures have that corner painted over in the
+# background's colour.
+e2e_start_weston || fail "weston did not start"
 
 shot() {
   import -window root "$1"
@@ -57,10 +31,7 @@ still() { e2e_wait_still "$1" shot e2e_differ; }  # FILE
 keep() { [ -z "${E2E_SHOTS:-}" ] || cp "$1" "$E2E_SHOTS/wayland-$2.png"; }
 
 # Every request to the compositor is logged: the windows' size limits are read there.
-env -u DISPLAY WAYLAND_DISPLAY=vm-wayland QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
-  HOME="$E2E_TMP/home" "$build/vote/vote" >"$E2E_TMP/program.log" 2>&1 &
-E2E_PROGRAM=$!
-mkdir -p "$E2E_TMP/home"
+WAYLAND_DEBUG=client e2e_run_wayland "$build/vote/vote"
 shown() {
   shot "$E2E_TMP/window.png"
   [ "$(drawn_area "$E2E_TMP/window.png")" != "1024x768+0+0" ] \
