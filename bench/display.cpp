@@ -651,6 +651,15 @@ std::pair<double, double> Instructions(const Server& server, const std::vector<s
     unlink(path.c_str());
     return count;
   };
+  // BENCH_KEEP_PROFILES=folder keeps both dumps there, for callgrind_annotate.
+  if (const char* keep = std::getenv("BENCH_KEEP_PROFILES")) {
+    const std::string name = std::string(keep) + "/" +
+                             args.front().substr(args.front().rfind('/') + 1) + "-" +
+                             std::to_string(server.width) + "-" + std::to_string(serial);
+    const std::string copy =
+        "cp " + out + ".1 " + name + ".first && cp " + out + " " + name + ".idle";
+    if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "could not keep %s\n", name.c_str());
+  }
   const double first = summary(out + ".1");
   const double rest = summary(out);
   const double total = first >= 0 && rest >= 0 ? first + rest : -1;
