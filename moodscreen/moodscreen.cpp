@@ -5,8 +5,7 @@
 
 int main(int argc, char* argv[]) {
   return RunProgram(argc, argv,
-                    {"moodscreen", "io.github.votetools.moodscreen",
-                     ":/pictures/moodscreen-icon.png", [] {
+                    {"moodscreen", "io.github.votetools.moodscreen", ":/icon/moodscreen.argb", [] {
                        Application.CreateForm(Form1);
                        Application.CreateForm(Form2);
                      }});

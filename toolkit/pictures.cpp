@@ -48,21 +48,6 @@ QImage LoadPictureOrBlank(const QString& path, TPictureKind kind) {
   }
 }
 
-QIcon ProgramIcon(const QString& path) {
-  QIcon icon;
-  const auto add = [&icon](const QString& file) {
-    const QImage image = LoadPictureOrBlank(file, TPictureKind::Png);
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-  };
-  add(path);
-  QString stem = path;
-  if (stem.endsWith(QLatin1String(".png"))) stem.chop(4);
-  for (int size : {16, 24, 48, 64, 128, 256})
-    if (QFile::exists(QStringLiteral("%1-%2.png").arg(stem).arg(size)))
-      add(QStringLiteral("%1-%2.png").arg(stem).arg(size));
-  return icon;
-}
-
 QImage OpaquePicture(const QImage& picture) {
   if (picture.isNull()) return QImage();
   if (picture.format() == QImage::Format_RGB32) return picture;

@@ -3,7 +3,6 @@
 // our libjpeg-turbo decoder, Windows bitmaps and PNGs through Qt's own readers. Opens no files
 // and caches nothing.
 #include <QByteArray>
-#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -21,13 +20,6 @@ QImage LoadPicture(const QString& path, TPictureKind kind);
 // The same, but a blank (null) picture instead of an error: for window definitions, which run
 // outside any handler and must not fail.
 QImage LoadPictureOrBlank(const QString& path, TPictureKind kind);
-
-// The program's icon from a PNG resource (blank when it cannot be read), with the same icon at
-// the desktop's other sizes where they lie beside it as "<name>-<size>.png" (16 to 256 px), so
-// that a window manager or task bar scales none. An icon made from a file name would look
-// through every icon-engine and image-format plugin first, loading each (and the SVG library
-// behind one) before the first frame.
-QIcon ProgramIcon(const QString& path);
 
 // `picture` as 32-bit RGB (alpha dropped) without going through Qt's conversion thread pool: a
 // conversion made in strips too small for Qt to share out. A null image when memory is short.

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "application.h"
-#include "pictures.h"
 #include "platform.h"
+#include "programicon.h"
 #include "workarounds.h"
 
 int RunProgram(int argc, char** argv, const ProgramStart& program) {

@@ -6,7 +6,7 @@
 struct ProgramStart {
   const char* name;                   // in messages: "vote"
   const char* desktopFileName;        // the desktop entry that launches it, without ".desktop"
-  const char* iconResource;           // a PNG resource
+  const char* iconResource;           // packed for ProgramIcon (programicon.h)
   std::function<void()> createForms;  // Application.CreateForm for each form, the main one first
 };
 

@@ -6,7 +6,7 @@
 #include "startup.h"
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {"vote", "io.github.votetools.vote", ":/vote/icon.png", [] {
+  return RunProgram(argc, argv, {"vote", "io.github.votetools.vote", ":/vote/vote.argb", [] {
                                    Application.CreateForm(Form1);
                                    Application.CreateForm(Form2);
                                    Application.CreateForm(Form3);
