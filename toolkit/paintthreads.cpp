@@ -23,8 +23,10 @@ bool KeepPaintingThreads() {
   };
   const auto gate = std::make_shared<Gate>();
   int asked = 0;
-  // Each with one more to spare, for a thread Qt may still start.
-  while (asked < wanted && platform::ThreadsCanStart(2, platform::kThreadStack)) {
+  // Each with one more to spare, for a thread Qt may still start: one probe for all of them and
+  // the spare, and only where that fails one for each, to find how many can be had.
+  const bool all = platform::ThreadsCanStart(wanted + 1, platform::kThreadStack);
+  while (asked < wanted && (all || platform::ThreadsCanStart(2, platform::kThreadStack))) {
     pool->start([gate] {
       gate->started.release();
       gate->open.acquire();

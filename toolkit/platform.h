@@ -33,7 +33,9 @@ std::string DisplayProblem(const char* program);
 // could not pay; the fonts found are the same either way.
 class FontPreload {
  public:
-  FontPreload();
+  // `spareThreadKnown`: the caller has just seen that a thread can start beside the ones Qt
+  // cannot do without (ThreadsCanStart), so the loader need not look again.
+  explicit FontPreload(bool spareThreadKnown = false);
   ~FontPreload();
   FontPreload(const FontPreload&) = delete;
   FontPreload& operator=(const FontPreload&) = delete;

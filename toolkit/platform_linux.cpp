@@ -285,9 +285,11 @@ bool LocaleIsUtf8() {
 }
 }  // namespace
 
-FontPreload::FontPreload() : state_(std::make_unique<State>()) {
+FontPreload::FontPreload(bool spareThreadKnown) : state_(std::make_unique<State>()) {
   // Only with a thread to spare beside the ones Qt cannot do without.
-  if (!ThreadsAffordable() || !ThreadsCanStart(kThreadsQtNeeds + 1, kThreadStack)) return;
+  if (!ThreadsAffordable() ||
+      (!spareThreadKnown && !ThreadsCanStart(kThreadsQtNeeds + 1, kThreadStack)))
+    return;
   // The locale that the application object sets, set first: fontconfig reads numbers in it, and
   // it must not change under the loader. Qt would switch a locale that is not UTF-8 to one that
   // is; there fontconfig is left to the font database.

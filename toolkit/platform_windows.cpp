@@ -40,7 +40,7 @@ std::string DisplayProblem(const char*) { return std::string(); }
 // Qt's Windows font database asks the system for fonts as it needs them: there is no font
 // configuration to load ahead, so the preload declines.
 struct FontPreload::State {};
-FontPreload::FontPreload() : state_(std::make_unique<State>()) {}
+FontPreload::FontPreload(bool) : state_(std::make_unique<State>()) {}
 FontPreload::~FontPreload() = default;
 bool FontPreload::Started() const { return false; }
 void FontPreload::Finish() {}

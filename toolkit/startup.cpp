@@ -19,8 +19,11 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
     }
   }
   platform::GiveThreadsRoom();
-  // Qt would wait for ever for a thread it cannot start.
-  if (!platform::ThreadsCanStart(platform::kThreadsQtNeeds, platform::kThreadStack)) {
+  // Qt would wait for ever for a thread it cannot start. One probe answers that and whether the
+  // font loader below may have a thread beside Qt's; Qt's alone are tried only where it fails.
+  const bool spare =
+      platform::ThreadsCanStart(platform::kThreadsQtNeeds + 1, platform::kThreadStack);
+  if (!spare && !platform::ThreadsCanStart(platform::kThreadsQtNeeds, platform::kThreadStack)) {
     std::fprintf(stderr, "%s: не удаётся запустить потоки программы: недостаточно ресурсов\n",
                  program.name);
     return 1;
@@ -32,7 +35,7 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
   // needs a free core: 40 alternating pairs each on this shared, loaded machine gave medians
   // within 8 % either way, too noisy to show it.
   std::optional<platform::FontPreload> fonts;
-  if (WorkaroundOn(Workaround::FontPreload)) fonts.emplace();
+  if (WorkaroundOn(Workaround::FontPreload) && spare) fonts.emplace(true);
   int qtArgc = ProgramNameOnly(argc);
   QApplication app(qtArgc, argv);
   if (fonts) fonts->Finish();
