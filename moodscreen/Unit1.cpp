@@ -100,8 +100,13 @@ void TForm1::DefineControls() {
   Edit2 = defineBox(clYellow);
   Edit3 = defineBox(clRed);
   // The start button takes no focus; Return (or Enter) in any box presses it.
-  for (TEdit* box : {Edit1, Edit2, Edit3})
+  for (TEdit* box : {Edit1, Edit2, Edit3}) {
     connect(box, &QLineEdit::returnPressed, SpeedButton1, &QAbstractButton::click);
+    // Only what the operator types: nothing is made for a scene nobody asks for.
+    connect(box, &QLineEdit::textEdited, this, [] {
+      if (Form2) Form2->PrepareFirstShowing();
+    });
+  }
   setTabOrder(Edit1, Edit2);
   NameForScreenReaders();
   setTabOrder(Edit2, Edit3);

@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "accessible.h"
 #include "graphics.h"
 #include "pictures.h"
+#include "picturesahead.h"
 #include "pointerhold.h"
 #include "random.h"
 
@@ -213,4 +216,14 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TForm::keyPressEvent(event);
+}
+
+void TForm2::PrepareFirstShowing() {
+  if (isVisible()) return;
+  // The size the scene takes when shown (TForm::Show): the screen's. Where it differs after all
+  // (a window manager's), the background is scaled again at its first paint.
+  const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!target) return;
+  PreparePicturesAhead(
+      {{Image1, target->geometry().size()}, {Image2, {}}, {Image3, {}}, {Image4, {}}});
 }

@@ -37,6 +37,10 @@ class TForm2 : public TForm {
   int DislikedCount = 0;
 
   void ArrangeScene();
+  // Once the operator has typed a count, a strong sign the scene will be asked for: its pictures
+  // are decoded, and the background stretched to the screen, on a thread of their own meanwhile.
+  // Nothing where no thread is affordable, or once the scene has shown.
+  void PrepareFirstShowing();
   // The result as a screen reader says it: each band's caption, count and share.
   QString SpokenResult() const;
   // Each true when it created a marker.

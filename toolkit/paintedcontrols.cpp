@@ -9,6 +9,7 @@
 #include "directpaint_p.h"
 #include "forms.h"
 #include "pictures.h"
+#include "picturesahead.h"
 
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
@@ -19,28 +20,36 @@ void SetHeight(QWidget* control, int height) {
   control->resize(control->width(), std::max(0, height));
 }
 
-QPixmap StretchedPicture(const QImage& picture, QSize size, bool transparent) {
-  if (picture.isNull() || size.isEmpty()) return QPixmap();
+namespace {
+QString StretchedKey(const QImage& picture, QSize size, bool transparent) {
+  return QStringLiteral("TImage:%1:%2x%3:%4")
+      .arg(picture.cacheKey())
+      .arg(size.width())
+      .arg(size.height())
+      .arg(transparent);
+}
+
+// `stretched`, made from `picture` by StretchedImage, as the pixmap StretchedPicture returns.
+QPixmap KeepStretched(const QImage& picture, QSize size, bool transparent, QImage stretched) {
+  // Opaque 32-bit RGB (or premultiplied with a key colour cleared), which blits fastest.
+  QPixmap pixmap = QPixmap::fromImage(std::move(stretched), Qt::NoFormatConversion);
   // Markers share one picture, so a scene of many markers scales it once per size. Large
   // pixmaps (backgrounds) stay out of the shared cache, which they would flush; their control
   // keeps them itself.
-  const QString key = QStringLiteral("TImage:%1:%2x%3:%4")
-                          .arg(picture.cacheKey())
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(transparent);
-  QPixmap pixmap;
-  if (QPixmapCache::find(key, &pixmap)) return pixmap;
-  // Opaque 32-bit RGB, which blits fastest; made here rather than by Qt's conversions, which
-  // wait on a thread pool for large pictures.
-  QImage image = ScalePicture(picture, size);
-  if (image.isNull()) return QPixmap();
-  // The key is taken from the picture itself, before scaling blurred its edges.
-  if (transparent) ClearKeyColour(image, KeyColour(picture));
-  pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
   if (!pixmap.isNull() && qint64(size.width()) * size.height() <= 256 * 256)
-    QPixmapCache::insert(key, pixmap);
+    QPixmapCache::insert(StretchedKey(picture, size, transparent), pixmap);
   return pixmap;
+}
+}  // namespace
+
+QPixmap StretchedPicture(const QImage& picture, QSize size, bool transparent) {
+  if (picture.isNull() || size.isEmpty()) return QPixmap();
+  QPixmap pixmap;
+  if (QPixmapCache::find(StretchedKey(picture, size, transparent), &pixmap)) return pixmap;
+  // Scaled here rather than by Qt's conversions, which wait on a thread pool for large pictures.
+  QImage image = StretchedImage(picture, size, transparent);
+  if (image.isNull()) return QPixmap();
+  return KeepStretched(picture, size, transparent, std::move(image));
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
@@ -50,6 +59,7 @@ void TImage::SetPicture(const QImage& picture) {
   if (source_.isEmpty() && picture.cacheKey() == picture_.cacheKey() && !picture.isNull()) return;
   picture_ = picture;  // implicitly shared: a change to the caller's image detaches it
   source_.clear();
+  ahead_.reset();
   UpdateOpaque();
   update();
 }
@@ -57,6 +67,7 @@ void TImage::SetPicture(const QImage& picture) {
 void TImage::SetPictureSource(const QString& path, TPictureKind kind) {
   picture_ = QImage();
   source_ = path;
+  ahead_.reset();
   sourceKind_ = kind;
   UpdateOpaque();
   update();
@@ -67,11 +78,34 @@ const QImage& TImage::Picture() const {
   return picture_;
 }
 
+TImage::PictureState TImage::State() const {
+  if (ahead_) return ahead_->Finished() ? PictureState::Prepared : PictureState::Preparing;
+  return source_.isEmpty() ? PictureState::Decoded : PictureState::Source;
+}
+
 void TImage::Decode() const {
+  if (ahead_) const_cast<TImage*>(this)->TakeAhead();
   if (source_.isEmpty()) return;
   picture_ = LoadPictureOrBlank(source_, sourceKind_);
   source_.clear();
   if (picture_.isNull()) const_cast<TImage*>(this)->UpdateOpaque();  // nothing to cover with
+}
+
+// What the thread made, waited for if it is still at work. What it could not make is made here
+// as without it.
+void TImage::TakeAhead() {
+  const std::shared_ptr<PicturesAheadWork> work = std::move(ahead_);
+  PicturesAheadWork::Made made = work->Take(aheadIndex_);
+  if (made.picture.isNull()) return;
+  picture_ = std::move(made.picture);
+  source_.clear();
+  if (made.stretched.isNull()) return;
+  QPixmap drawn = KeepStretched(picture_, made.size, made.transparent, std::move(made.stretched));
+  if (drawn.isNull()) return;
+  drawn_ = std::move(drawn);
+  drawnSize_ = made.size;
+  drawnKey_ = picture_.cacheKey();
+  drawnTransparent_ = made.transparent;
 }
 
 void TImage::Prepare(QSize size) {

@@ -7,8 +7,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "pictures.h"
+
+class PicturesAheadWork;
+struct PictureAhead;
 
 // Single-edge placement, for arrangements that set one property at a time. Sizes below 0 count
 // as 0, as with SetBounds.
@@ -46,14 +51,20 @@ class TImage : public QWidget {
   // control's size is kept. For a large background that is seldom repainted whole, whose copy
   // would cost more memory than its repaints cost time. On by default.
   void SetKeepsStretchedCopy(bool keeps);
+  // Where the picture stands: its source not yet decoded, on its way on a thread of its own
+  // (PreparePicturesAhead), made there and waiting to be taken, or decoded.
+  enum class PictureState { Source, Preparing, Prepared, Decoded };
+  PictureState State() const;
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  friend bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures);
   void UpdateOpaque();
   void Decode() const;
+  void TakeAhead();
   void MakeDrawn(QSize size);
   bool ScalesEachPaint() const;
   bool PaintScaled(QPainter& painter, const QRegion& region);
@@ -69,6 +80,8 @@ class TImage : public QWidget {
   bool keepsStretchedCopy_ = true;
   bool stretch_ = false;
   bool transparent_ = false;
+  std::shared_ptr<PicturesAheadWork> ahead_;  // the thread making the picture, until taken
+  size_t aheadIndex_ = 0;
 };
 
 // A filled rectangle with no outline. It remembers the width it was given even when that is

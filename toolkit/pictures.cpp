@@ -74,6 +74,12 @@ QImage OpaquePicture(const QImage& picture) {
   return opaque;
 }
 
+QImage StretchedImage(const QImage& picture, QSize size, bool transparent) {
+  QImage image = ScalePicture(picture, size);
+  if (transparent && !image.isNull()) ClearKeyColour(image, KeyColour(picture));
+  return image;
+}
+
 QRgb KeyColour(const QImage& picture) {
   return picture.pixel(0, picture.height() - 1) | 0xFF000000u;
 }

@@ -31,6 +31,11 @@ QImage OpaquePicture(const QImage& picture);
 // The result is opaque 32-bit RGB; a null image when `size` is empty or memory is short.
 QImage ScalePicture(const QImage& picture, QSize size);
 
+// `picture` scaled to `size` as ScalePicture scales it, with the colour of its bottom-left pixel
+// (taken before scaling blurred the edges) cleared to see-through when `transparent`. On any
+// thread. A null image when `size` is empty or memory is short.
+QImage StretchedImage(const QImage& picture, QSize size, bool transparent);
+
 enum class ScalePath : int;  // the scaler's instruction sets, inside it
 
 // One picture scaled to one size, as ScalePicture scales it (the same pixels), a rectangle at a

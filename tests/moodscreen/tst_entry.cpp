@@ -230,6 +230,47 @@ class TestEntry : public QObject {
     }
   }
 
+  // A count typed is a sign the scene will be asked for: its pictures are made on a thread
+  // meanwhile, and its first showing takes them. A count set otherwise, or none, makes nothing;
+  // either way the scene shows the same background.
+  void scenePicturesMadeOnceACountIsTyped() {
+    using State = TImage::PictureState;
+    const auto states = [] {
+      QList<State> all;
+      for (const TImage* picture : {Form2->Image1, Form2->Image2, Form2->Image3, Form2->Image4})
+        all.append(picture->State());
+      return all;
+    };
+    const QList<State> untouched(4, State::Source);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
+    Form1->Edit1->SetText(QStringLiteral("3"));
+    QCoreApplication::processEvents();
+    QCOMPARE(states(), untouched);
+    QTest::keyClicks(Form1->Edit2, QStringLiteral("5"));
+    QTRY_COMPARE(states(), QList<State>(4, State::Prepared));
+    QTest::keyClick(Form1->Edit2, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    // No disliked count: that band's picture waits until a marker needs it.
+    QCOMPARE(states(),
+             QList<State>({State::Decoded, State::Decoded, State::Decoded, State::Prepared}));
+    // The size it was made for is the size drawn.
+    QCOMPARE(Form2->Image1->size(), Form2->screen()->geometry().size());
+    const QImage prepared = Form2->Image1->grab().toImage();
+
+    CHECKED(StopMoodscreen());
+    CHECKED(StartMoodscreen());
+    QCOMPARE(states(), untouched);
+    Form1->Edit1->SetText(QStringLiteral("3"));
+    Form1->Edit2->SetText(QStringLiteral("5"));
+    Press();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(states(),
+             QList<State>({State::Decoded, State::Decoded, State::Decoded, State::Source}));
+    QCOMPARE(Form2->Image1->grab().toImage(), prepared);
+  }
+
   // Esc on the entry screen is no close request: the program goes on.
   void escapeOnTheEntryScreenDoesNothing() {
     QVERIFY(QTest::qWaitForWindowActive(Form1));

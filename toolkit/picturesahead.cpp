@@ -1,0 +1,70 @@
+#include "picturesahead.h"
+
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "paintedcontrols.h"
+#include "workarounds.h"
+
+PicturesAheadWork::PicturesAheadWork(std::vector<Job> jobs)
+    : jobs_(std::move(jobs)), made_(jobs_.size()) {}
+
+PicturesAheadWork::~PicturesAheadWork() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool PicturesAheadWork::Start() {
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+// Only what is safe on any thread: our decoders and scaler, on images of this thread's own.
+// Short of memory, what is not made is left null: the control then makes it when it needs it.
+void PicturesAheadWork::Run() {
+  try {
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+      const Job& job = jobs_[i];
+      Made& made = made_[i];
+      made.size = job.size;
+      made.transparent = job.transparent;
+      made.picture = LoadPictureOrBlank(job.path, job.kind);
+      if (!made.picture.isNull() && !job.size.isEmpty())
+        made.stretched = StretchedImage(made.picture, job.size, job.transparent);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  finished_.store(true, std::memory_order_release);
+}
+
+PicturesAheadWork::Made PicturesAheadWork::Take(size_t index) {
+  if (thread_.joinable()) thread_.join();
+  return std::move(made_[index]);
+}
+
+bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures) {
+  if (!ThreadsAffordable()) return false;
+  std::vector<PicturesAheadWork::Job> jobs;
+  std::vector<TImage*> images;
+  for (const PictureAhead& ahead : pictures) {
+    TImage* image = ahead.image;
+    if (!image || image->source_.isEmpty() || image->ahead_) continue;
+    // A picture scaled afresh at each paint keeps no stretched copy to make ahead.
+    const bool copy = image->stretch_ && !image->ScalesEachPaint() && !ahead.size.isEmpty();
+    jobs.push_back({image->source_, image->sourceKind_, copy ? ahead.size : QSize(),
+                    image->transparent_});
+    images.push_back(image);
+  }
+  if (jobs.empty()) return false;
+  const auto work = std::make_shared<PicturesAheadWork>(std::move(jobs));
+  if (!work->Start()) return false;
+  for (size_t i = 0; i < images.size(); ++i) {
+    images[i]->ahead_ = work;
+    images[i]->aheadIndex_ = i;
+  }
+  return true;
+}
