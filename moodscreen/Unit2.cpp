@@ -224,6 +224,12 @@ void TForm2::PrepareFirstShowing() {
   // (a window manager's), the background is scaled again at its first paint.
   const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!target) return;
-  PreparePicturesAhead(
-      {{Image1, target->geometry().size()}, {Image2, {}}, {Image3, {}}, {Image4, {}}});
+  const QSize screen = target->geometry().size();
+  // Markers take their template's size first (the bottom band's the middle's), then the size
+  // the arrangement gives the templates.
+  const QSize later(TemplateWidth(screen.width()), TemplateHeight(screen.height()));
+  PreparePicturesAhead({{Image1, screen},
+                        {Image2, {}, {Image2->size(), later}},
+                        {Image3, {}, {Image3->size(), later}},
+                        {Image4, {}, {Image3->size(), later}}});
 }

@@ -99,6 +99,7 @@ void TImage::TakeAhead() {
   if (made.picture.isNull()) return;
   picture_ = std::move(made.picture);
   source_.clear();
+  for (auto& [size, copy] : made.copies) KeepStretched(picture_, size, false, std::move(copy));
   if (made.stretched.isNull()) return;
   QPixmap drawn = KeepStretched(picture_, made.size, made.transparent, std::move(made.stretched));
   if (drawn.isNull()) return;

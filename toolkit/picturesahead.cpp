@@ -33,8 +33,12 @@ void PicturesAheadWork::Run() {
       made.size = job.size;
       made.transparent = job.transparent;
       made.picture = LoadPictureOrBlank(job.path, job.kind);
-      if (!made.picture.isNull() && !job.size.isEmpty())
+      if (made.picture.isNull()) continue;
+      if (!job.size.isEmpty())
         made.stretched = StretchedImage(made.picture, job.size, job.transparent);
+      for (const QSize size : job.copies)
+        if (QImage copy = StretchedImage(made.picture, size, false); !copy.isNull())
+          made.copies.emplace_back(size, std::move(copy));
     }
   } catch (const std::bad_alloc&) {
   }
@@ -56,7 +60,7 @@ bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures) {
     // A picture scaled afresh at each paint keeps no stretched copy to make ahead.
     const bool copy = image->stretch_ && !image->ScalesEachPaint() && !ahead.size.isEmpty();
     jobs.push_back({image->source_, image->sourceKind_, copy ? ahead.size : QSize(),
-                    image->transparent_});
+                    image->transparent_, ahead.copies});
     images.push_back(image);
   }
   if (jobs.empty()) return false;

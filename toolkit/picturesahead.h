@@ -10,6 +10,7 @@
 #include <QString>
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pictures.h"
@@ -21,6 +22,9 @@ struct PictureAhead {
   // The control's size at its first paint; empty: the picture is only decoded (a template whose
   // picture other controls take).
   QSize size;
+  // Opaque stretched copies at these sizes for the controls that show this picture (markers),
+  // put in the shared cache of small pictures that StretchedPicture draws from.
+  std::vector<QSize> copies = {};
 };
 
 // False when nothing was started. Controls whose picture is decoded already, or on its way, are
@@ -35,12 +39,14 @@ class PicturesAheadWork {
     TPictureKind kind;
     QSize size;  // empty: decoded only
     bool transparent;
+    std::vector<QSize> copies;
   };
   struct Made {
     QImage picture;    // null when it could not be read
     QImage stretched;  // at the job's size; null when none was asked or memory was short
     QSize size;
     bool transparent = false;
+    std::vector<std::pair<QSize, QImage>> copies;  // those that could be made
   };
   explicit PicturesAheadWork(std::vector<Job> jobs);
   ~PicturesAheadWork();  // waits for the thread
