@@ -100,6 +100,33 @@ void TForm::changeEvent(QEvent* event) {
     setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
+// Nor does it ask for a minimise button; Qt's title bar on Wayland offers one all the same, and
+// its click reaches only the window, never the widget. A compositor there gives a client no way
+// to take a minimise back, and may have nothing that shows minimised windows (weston): the window
+// would be lost, a modal one still holding its loop while the window below takes keys again. So
+// it is mapped anew, as it was.
+void TForm::WindowStatesChanged(Qt::WindowState state) {
+  if ((state & Qt::WindowMinimized) && designSize_.isValid() &&
+      platform::TitleBarWidth(windowTitle()) > 0)
+    QMetaObject::invokeMethod(this, &TForm::BringBack, Qt::QueuedConnection);
+}
+
+// Hidden and shown again, with the focus where it was: a modal loop goes on, and the window's own
+// handlers are not run as for the program's showing. The compositor's next configure has already
+// put the window's state back to normal (no configure tells of a minimise), so the minimise asked
+// for is what counts.
+void TForm::BringBack() {
+  if (!isVisible()) return;
+  const QPointer<QWidget> focus = focusWidget();
+  bringingBack_ = true;
+  hide();
+  if (QWindow* window = windowHandle())
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+  Show();
+  bringingBack_ = false;
+  if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TForm::Show() {
   BeforeShowing();
   QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -123,6 +150,9 @@ void TForm::Show() {
     show();
   }
   raise();
+  if (QWindow* window = windowHandle())
+    connect(window, &QWindow::windowStateChanged, this, &TForm::WindowStatesChanged,
+            Qt::UniqueConnection);
   // Not activateWindow(): Qt counts a window whose owner is active as active already, and would
   // leave the keyboard with the owner.
   if (QWindow* window = windowHandle()) window->requestActivate();
@@ -155,12 +185,12 @@ void TForm::resizeEvent(QResizeEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) RunHandler(this, OnShow);
+  if (!event->spontaneous() && !bringingBack_) RunHandler(this, OnShow);
 }
 
 void TForm::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (modalLoop_ && !event->spontaneous()) {
+  if (modalLoop_ && !event->spontaneous() && !bringingBack_) {
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
     modalLoop_->quit();
   }

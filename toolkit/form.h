@@ -60,6 +60,8 @@ class TForm : public QWidget {
   friend class TApplication;
   void BeforeShowing();
   void FitTitle();
+  void WindowStatesChanged(Qt::WindowState state);
+  void BringBack();
   void UpdateTitle();
   bool loading_ = true;
   QString caption_;
@@ -70,4 +72,5 @@ class TForm : public QWidget {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
+  bool bringingBack_ = false;  // hidden and shown again by BringBack, not by the program
 };

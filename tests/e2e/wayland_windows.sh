@@ -5,7 +5,9 @@
 # - Esc brings the window back drawn, at the size and place it had;
 # - the settings window and the correction dialog, both of a fixed size, ask the compositor for
 #   exactly that size (so for no maximising), and the correction dialog is wide enough for its
-#   title in the title bar Qt draws there.
+#   title in the title bar Qt draws there;
+# - that title bar's minimise button does not lose the modal correction dialog: it is shown
+#   again with the keyboard, and the tally window takes no key while it is open.
 # E2E_SHOTS=folder keeps the screenshots.
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
@@ -98,6 +100,8 @@ e2e_wait_until 5 fixed_size "Настройки" >/dev/null \
   || fail "the settings window asks for no fixed size: $(size_limits "Настройки")"
 echo "settings window: a fixed size asked for, $(size_limits "Настройки")"
 xdotool key Escape
+e2e_wait_wayland_focus 'Голосование' || fail "the tally window did not get the keyboard back"
+still "$E2E_TMP/before-correction.png" || fail "the screen kept changing"
 title='правка значения: "Нет"'
 xdotool key ctrl+1
 e2e_wait_until 5 fixed_size "$title" >/dev/null \
@@ -112,5 +116,46 @@ width=$(fixed_size "$title")
 [ $((width + 6)) -ge $((title_width + 2 * 77)) ] \
   || fail "the correction dialog is $width wide, too narrow for its title ($title_width wide)"
 echo "correction dialog: $width wide for a title $title_width wide"
-xdotool key Escape
+
+# That title bar offers a minimise button too. No client can take a minimise back there, and
+# weston shows no minimised windows: the modal dialog would be lost, its loop still running and
+# the tally window taking keys again. It is shown again instead, with the keyboard: a digit typed
+# next is no vote. The button is the third from the right: 72 to 54 pixels from the window's
+# right edge, 6 to 24 from its top.
+# Where the dialog is: what changed on the screen when it opened, less the tally window's title
+# bar (drawn as inactive then), lies within it; the pointer moved onto the middle of that enters
+# the dialog's surface at a place the compositor tells, so the dialog's top left is the difference.
+read -r tally_w tally_h tally_x tally_y <<<"${window//[x+]/ }"
+changed=$(convert "$E2E_TMP/before-correction.png" "$E2E_TMP/correction.png" -compose difference \
+  -composite -threshold 0 -fill black -draw "rectangle $tally_x,$tally_y $((tally_x + tally_w)),$((tally_y + 30))" \
+  -format '%@' info:)
+read -r changed_w changed_h changed_x changed_y <<<"${changed//[x+]/ }"
+pointer_x=$((changed_x + changed_w / 2)) pointer_y=$((changed_y + changed_h / 2))
+entered() { grep -a ' wl_pointer@[0-9]*\.enter(' "$E2E_TMP/program.log" | wc -l; }
+before=$(entered)
+xdotool mousemove "$pointer_x" "$pointer_y"
+e2e_wait_until 5 test "$(entered)" -gt "$before" || fail "the pointer entered no window of the program"
+read -r local_x local_y <<<"$(grep -a ' wl_pointer@[0-9]*\.enter(' "$E2E_TMP/program.log" | tail -n 1 |
+  sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)$/\1 \2/')"
+dialog_x=$((pointer_x - local_x)) dialog_y=$((pointer_y - local_y))
+echo "correction dialog at $dialog_x, $dialog_y"
+mappings() { grep -cF "set_title(\"$title\")" "$E2E_TMP/program.log"; }
+[ "$(mappings)" -eq 1 ] || fail "the correction dialog was mapped $(mappings) times before the click"
+xdotool mousemove $((dialog_x + width + 6 - 63)) $((dialog_y + 15)) click 1
+e2e_wait_until 5 grep -q 'set_minimized()' "$E2E_TMP/program.log" \
+  || fail "no minimise asked for at the title bar's button"
+e2e_wait_until 5 test "$(mappings)" -ge 2 || fail "the minimised correction dialog was not shown again"
+e2e_wait_wayland_focus "$title" || fail "the correction dialog shown again has not the keyboard"
+echo "minimise: the correction dialog is shown again, with the keyboard"
+xdotool mousemove 2 2 key 2 Escape
+e2e_wait_wayland_focus 'Голосование' || fail "Esc did not close the correction dialog"
+still "$E2E_TMP/after-correction.png" || fail "the screen kept changing"
+keep "$E2E_TMP/after-correction.png" after-correction
+# Below its title bar, which may still be drawn as inactive on either.
+client_area() { convert "$1" -crop "${tally_w}x$((tally_h - 30))+$tally_x+$((tally_y + 30))" +repage "$2"; }
+client_area "$E2E_TMP/before-correction.png" "$E2E_TMP/before-client.png"
+client_area "$E2E_TMP/after-correction.png" "$E2E_TMP/after-client.png"
+e2e_differ "$E2E_TMP/before-client.png" "$E2E_TMP/after-client.png" \
+  && fail "the tally window changed while the correction dialog was open (a vote counted?)"
+echo "the tally window is as it was: no vote was counted while the dialog was open"
 echo "PASS"
