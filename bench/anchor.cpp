@@ -6,8 +6,10 @@
 //   scene N        the screen line; Return shows a second frameless window over the whole screen
 //                  with N small pictures at new places each time, Esc hides it again
 // Like the programs, an anchor goes without a session bus where none is reachable instead of
-// launching one.
+// launching one. Built for Windows too, for the start-up under Wine (bench/wine_start.py).
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +104,7 @@ class Scene : public QWidget {
 };
 
 void SkipBusLaunch() {
+#ifndef _WIN32  // Windows has no session bus
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address && *address) return;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -110,6 +113,7 @@ void SkipBusLaunch() {
       S_ISSOCK(socket.st_mode))
     return;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+#endif
 }
 
 }  // namespace
