@@ -1,8 +1,10 @@
-# Helpers for the end-to-end tests (tests/e2e/*.sh) and scripts/screenshots, sourced by them.
+# Helpers for the end-to-end tests (tests/e2e/*.sh, the Windows build's tests/windows/*.sh) and
+# scripts/screenshots, sourced by them.
 # Starts a private Xvfb of the given size and exports DISPLAY; stops it (and the program) on exit.
 # Waits are for conditions (a window shown, the screen drawn, a program ended), never fixed sleeps.
 set -euo pipefail
 E2E_HELPERS=()  # processes started beside the program (window manager, accessibility bus)
+E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 e2e_start_x() {  # WIDTHxHEIGHT
   local size=${1:-1024x768} d
@@ -268,7 +270,7 @@ e2e_wait_steady() {  # [-n LOOKS] COMMAND...
 # it has handled what came before (a resize, a key) and its event loop runs. Debian's own
 # interpreter, for its Xlib.
 e2e_answers() {  # WINDOW [SECONDS]
-  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/e2e-ping.py" "$1" "${2:-10}"
+  /usr/bin/python3 "$E2E_SCRIPTS/e2e-ping.py" "$1" "${2:-10}"
 }
 
 e2e_screenshot() {  # FILE.png
@@ -393,4 +395,37 @@ e2e_moodscreen_close_scene() { xdotool mousemove 1012 767 click 1; }
 e2e_count_colour() {  # FILE GEOMETRY COLOUR
   convert "$1" -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" -fill white -opaque "$3" \
     -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# ---- The Windows build under Wine (tests/windows/*.sh).
+
+# Starts the private 1024 x 768 Xvfb, sets `build` to BUILD's absolute path and points every
+# wine_run at the build's Wine folder and that display. With --own-prefix every run of the test
+# shares one prefix in its temporary folder (for a test that looks at what Wine kept), instead of
+# a fresh one a run.
+wine_start() {  # BUILD [--own-prefix]
+  build=$(cd "$1" && pwd)
+  e2e_start_x 1024x768
+  export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine} VM_WINE_DISPLAY=$DISPLAY
+  if [ "${2:-}" = --own-prefix ]; then export VM_WINE_PREFIX=$E2E_TMP/prefix; fi
+}
+
+# Runs a Windows program or command under Wine (scripts/wine-run).
+wine_run() { bash "$E2E_SCRIPTS/wine-run" "$@"; }
+
+# Starts a Windows program under Wine as the test's program, as e2e_run does: E2E_PROGRAM is
+# wine-run's own process, which a kill ends with the program.
+wine_launch() {  # PROGRAM.exe [ARGUMENTS...]
+  bash "$E2E_SCRIPTS/wine-run" "$@" >"$E2E_TMP/program.log" 2>&1 &
+  E2E_PROGRAM=$!
+}
+
+# Without a window manager Wine frames some windows itself inside their X window (the settings
+# window) and leaves others unframed (the main window). The client area, which the places above
+# count from, is then found from the window's known client size: borders alike, caption on top.
+# Sets X Y WIDTH HEIGHT.
+wine_client() {  # WINDOW CLIENT-WIDTH CLIENT-HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local border=$(((WIDTH - $2) / 2))
+  X=$((X + border)) Y=$((Y + HEIGHT - $3 - border)) WIDTH=$2 HEIGHT=$3
 }

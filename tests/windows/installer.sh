@@ -5,13 +5,9 @@
 # window shows, uninstalls silently and checks that nothing of it is left. The zip holds the same
 # files as the installed folder.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/e2e-lib.sh"
-build=$(cd "$1" && pwd)
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-e2e_start_x 1024x768
-export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine} VM_WINE_DISPLAY=$DISPLAY VM_WINE_PREFIX=$E2E_TMP/prefix
-wine_run() { bash "$root/scripts/wine-run" "$@"; }
+wine_start "$1" --own-prefix
 
 (cd "$E2E_TMP" && cpack --config "$build/CPackConfig.cmake" -G "NSIS;ZIP" -B "$E2E_TMP/packages" \
   >"$E2E_TMP/cpack.log" 2>&1) || { cat "$E2E_TMP/cpack.log"; fail "cpack failed"; }

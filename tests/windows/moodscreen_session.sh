@@ -4,14 +4,10 @@
 # long, Esc goes back to the entry screen, the picture button shows the scene again with the same
 # bars, and the scene's X button ends the program.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/e2e-lib.sh"
-build=$(cd "$1" && pwd)
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-e2e_start_x 1024x768
-export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine} VM_WINE_DISPLAY=$DISPLAY
-bash "$root/scripts/wine-run" "$build/moodscreen.exe" >"$E2E_TMP/program.log" 2>&1 &
-E2E_PROGRAM=$!
+wine_start "$1"
+wine_launch "$build/moodscreen.exe"
 e2e_wait_window '^Moodscreen$' >/dev/null
 e2e_wait_pixel "$E2E_TMP/mood-entry.png" 150 150 "0 255 0" || fail "no green box at its place"
 

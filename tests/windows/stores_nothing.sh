@@ -4,13 +4,9 @@
 # correction dialog, the close question; the entry screen and the scene), the prefix's registry
 # files and the user's folders are as they were before it.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/e2e-lib.sh"
-build=$(cd "$1" && pwd)
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-e2e_start_x 1024x768
-export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine} VM_WINE_DISPLAY=$DISPLAY VM_WINE_PREFIX=$E2E_TMP/prefix
-wine_run() { bash "$root/scripts/wine-run" "$@"; }
+wine_start "$1" --own-prefix
 wine_run cmd /c exit 0  # the prefix made and Wine's own first start done
 
 # What Wine keeps of a session: the registry's three files and the user's folders.
@@ -21,17 +17,11 @@ snapshot() {  # FOLDER
 }
 snapshot "$E2E_TMP/before"
 
-client() {  # WINDOW CLIENT-WIDTH CLIENT-HEIGHT (see vote_session.sh)
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  local border=$(((WIDTH - $2) / 2))
-  X=$((X + border)) Y=$((Y + HEIGHT - $3 - border)) WIDTH=$2 HEIGHT=$3
-}
 windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 
-wine_run "$build/vote.exe" >"$E2E_TMP/program.log" 2>&1 &
-E2E_PROGRAM=$!
+wine_launch "$build/vote.exe"
 window=$(e2e_wait_window '^Голосование по вопросу:$')
-client "$window" 688 453
+wine_client "$window" 688 453
 e2e_wait_drawn "$E2E_TMP/nothing-vote.png"
 e2e_vote_answer 3 4
 # The correction dialog, left with Esc.
@@ -40,10 +30,10 @@ e2e_wait_window '^правка значения' >/dev/null
 xdotool key Escape
 e2e_wait_window_gone '^правка значения'
 # The settings, and from them Qt's colour dialog: a custom colour added, then OK.
-client "$window" 688 453
+wine_client "$window" 688 453
 e2e_vote_settings
 settings=$(e2e_wait_window '^Настройки$')
-client "$settings" 688 493
+wine_client "$settings" 688 493
 windows >"$E2E_TMP/windows-before.txt"
 e2e_vote_question_colour
 for _ in $(seq 100); do
@@ -65,15 +55,14 @@ e2e_wait_until 10 sh -c "! xdotool search --onlyvisible --name '' | grep -qx '$c
 xdotool key alt+F4
 e2e_wait_window_gone '^Настройки$'
 # The close question, answered Yes.
-client "$window" 688 453
+wine_client "$window" 688 453
 xdotool mousemove $((X + 300)) $((Y + 10)) click 1 key alt+F4
 e2e_wait_window '^Vote$' >/dev/null
 xdotool key y
 e2e_wait_exit 15 || fail "vote did not end"
 wait "$E2E_PROGRAM" || true
 
-wine_run "$build/moodscreen.exe" >"$E2E_TMP/program.log" 2>&1 &
-E2E_PROGRAM=$!
+wine_launch "$build/moodscreen.exe"
 e2e_wait_pixel "$E2E_TMP/nothing-entry.png" 150 150 "0 255 0" || fail "no entry screen"
 e2e_moodscreen_counts 2 1 1
 e2e_moodscreen_picture_button

@@ -4,25 +4,13 @@
 # correction dialog that sets the count, the settings window's "+" adds an answer (a third button
 # on the panel), and Alt+F4 asks to close: No keeps the window, Yes ends the program.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/e2e-lib.sh"
-build=$(cd "$1" && pwd)
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-e2e_start_x 1024x768
-export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine} VM_WINE_DISPLAY=$DISPLAY
-bash "$root/scripts/wine-run" "$build/vote.exe" >"$E2E_TMP/program.log" 2>&1 &
-E2E_PROGRAM=$!
+wine_start "$1"
+wine_launch "$build/vote.exe"
 
-# Without a window manager Wine frames some windows itself inside their X window (the settings
-# window) and leaves others unframed (the main window). The client area, which e2e-lib's places
-# count from, is then found from the window's known client size: borders alike, caption on top.
-client() {  # WINDOW CLIENT-WIDTH CLIENT-HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  local border=$(((WIDTH - $2) / 2))
-  X=$((X + border)) Y=$((Y + HEIGHT - $3 - border)) WIDTH=$2 HEIGHT=$3
-}
 window=$(e2e_wait_window '^Голосование по вопросу:$')
-client "$window" 688 453
+wine_client "$window" 688 453
 chart_area="${WIDTH}x$((HEIGHT - 110))+${X}+${Y}"
 orange() { e2e_count_colour "$1" "$chart_area" "rgb(255,128,0)"; }
 e2e_wait_drawn "$E2E_TMP/vote-start.png"
@@ -46,12 +34,12 @@ e2e_wait_change "$E2E_TMP/vote-undo.png" || fail "Ctrl+Z changed nothing"
 # 201 x 55 client area) and OK (152, 16) set the count, and the orange bar is gone.
 xdotool mousemove $((X + WIDTH * 3 / 5)) $((Y + HEIGHT - 110 - 40)) click 1
 dialog=$(e2e_wait_window '^правка значения: "Да"$')
-client "$dialog" 201 55
+wine_client "$dialog" 201 55
 e2e_wait_drawn "$E2E_TMP/vote-correction.png"
 xdotool mousemove $((X + 60)) $((Y + 26)) click 1 key ctrl+a type 0
 xdotool mousemove $((X + 173)) $((Y + 28)) click 1
 e2e_wait_window_gone '^правка значения'
-client "$window" 688 453
+wine_client "$window" 688 453
 e2e_wait_drawn "$E2E_TMP/vote-corrected.png"
 corrected=$(orange "$E2E_TMP/vote-corrected.png")
 echo "orange pixels: at start $before, after four votes $four, the count set to 0: $corrected"
@@ -60,14 +48,14 @@ echo "orange pixels: at start $before, after four votes $four, the count set to 
 # "?" opens the settings; "+" adds an answer, whose button then shares the panel with two others.
 e2e_vote_settings
 settings=$(e2e_wait_window '^Настройки$')
-client "$settings" 688 493
+wine_client "$settings" 688 493
 # Drawn once the grid shows the first answer's red (a text cursor blinks in the window).
 e2e_wait_pixel "$E2E_TMP/vote-settings.png" $((X + 316)) $((Y + 60)) "255 0 0" ||
   fail "the settings were not drawn"
 xdotool mousemove $((X + 656 + 11)) $((Y + 24 + 11)) click 1
 xdotool key alt+F4  # Windows' way to close the active window: the settings
 e2e_wait_window_gone '^Настройки$'
-client "$window" 688 453
+wine_client "$window" 688 453
 # The panel now has three buttons: the middle one's caption (dark) at the panel's centre.
 third() {
   e2e_screenshot "$E2E_TMP/vote-three.png"
