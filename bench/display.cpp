@@ -36,6 +36,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framerecord.h"
@@ -519,6 +521,24 @@ struct StartFigures {
   std::vector<double> firstWall, firstCpu, firstPeak, idleWall, idleCpu, idlePeak;
 };
 
+// Each figure of a start-up as its row names it, with the targets the programs had (set at
+// 1080p; 0 for none); a first frame's targets hold at 1080p only.
+struct StartFigure {
+  const char* name;
+  std::vector<double> StartFigures::*values;
+  const char* unit;
+  double voteTarget, moodscreenTarget;
+  bool at4K;
+};
+constexpr StartFigure kStartFigures[] = {
+    {"start to first frame, wall", &StartFigures::firstWall, " ms", 1.10, 1.20, false},
+    {"start to first frame, CPU", &StartFigures::firstCpu, " ms", 0, 1.30, false},
+    {"peak RSS at first frame", &StartFigures::firstPeak, " MiB", 0, 1.25, false},
+    {"start to idle, wall", &StartFigures::idleWall, " ms", 1.10, 0, true},
+    {"start to idle, CPU", &StartFigures::idleCpu, " ms", 1.10, 1.25, true},
+    {"peak RSS at idle", &StartFigures::idlePeak, " MiB", 0, 1.20, true},
+};
+
 bool StartOnce(const Server& server, const std::vector<std::string>& args, const std::string& bus,
                StartFigures* into) {
   LaunchOptions options;
@@ -559,14 +579,9 @@ void Starts(const Server& server, const std::vector<std::string>& program,
     else
       ok = StartOnce(server, program, bus, &p) && StartOnce(server, anchor, bus, &a);
     if (!ok) continue;  // a pair is kept whole, or not at all
-    for (auto [from, to] : {std::pair{&p, &programFigures}, std::pair{&a, &anchorFigures}}) {
-      to->firstWall.push_back(from->firstWall[0]);
-      to->firstCpu.push_back(from->firstCpu[0]);
-      to->firstPeak.push_back(from->firstPeak[0]);
-      to->idleWall.push_back(from->idleWall[0]);
-      to->idleCpu.push_back(from->idleCpu[0]);
-      to->idlePeak.push_back(from->idlePeak[0]);
-    }
+    for (auto [from, to] : {std::pair{&p, &programFigures}, std::pair{&a, &anchorFigures}})
+      for (const StartFigure& figure : kStartFigures)
+        (to->*figure.values).push_back((from->*figure.values)[0]);
   }
 }
 
@@ -587,28 +602,12 @@ void StartParts(int pairs) {
              voteAnchor);
       Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, bus.address,
              pairs, mood, moodAnchor);
-      // The figures to the first frame, with the targets they had (set at 1080p).
-      RatioRow("vote start to first frame, wall, " + how, vote.firstWall, voteAnchor.firstWall,
-               " ms", hd ? 1.10 : 0);
-      RatioRow("vote start to first frame, CPU, " + how, vote.firstCpu, voteAnchor.firstCpu, " ms",
-               0);
-      RatioRow("vote peak RSS at first frame, " + how, vote.firstPeak, voteAnchor.firstPeak, " MiB",
-               0);
-      RatioRow("vote start to idle, wall, " + how, vote.idleWall, voteAnchor.idleWall, " ms", 1.10);
-      RatioRow("vote start to idle, CPU, " + how, vote.idleCpu, voteAnchor.idleCpu, " ms", 1.10);
-      RatioRow("vote peak RSS at idle, " + how, vote.idlePeak, voteAnchor.idlePeak, " MiB", 0);
-      RatioRow("moodscreen start to first frame, wall, " + how, mood.firstWall,
-               moodAnchor.firstWall, " ms", hd ? 1.20 : 0);
-      RatioRow("moodscreen start to first frame, CPU, " + how, mood.firstCpu, moodAnchor.firstCpu,
-               " ms", hd ? 1.30 : 0);
-      RatioRow("moodscreen peak RSS at first frame, " + how, mood.firstPeak, moodAnchor.firstPeak,
-               " MiB", hd ? 1.25 : 0);
-      RatioRow("moodscreen start to idle, wall, " + how, mood.idleWall, moodAnchor.idleWall, " ms",
-               0);
-      RatioRow("moodscreen start to idle, CPU, " + how, mood.idleCpu, moodAnchor.idleCpu, " ms",
-               1.25);
-      RatioRow("moodscreen peak RSS at idle, " + how, mood.idlePeak, moodAnchor.idlePeak, " MiB",
-               1.20);
+      for (const auto& [name, figures, anchor, target] :
+           {std::tuple{"vote", &vote, &voteAnchor, &StartFigure::voteTarget},
+            std::tuple{"moodscreen", &mood, &moodAnchor, &StartFigure::moodscreenTarget}})
+        for (const StartFigure& figure : kStartFigures)
+          RatioRow(std::string(name) + " " + figure.name + ", " + how, figures->*figure.values,
+                   anchor->*figure.values, figure.unit, hd || figure.at4K ? figure.*target : 0);
       StopBus(bus);
     }
     StopServer(server);
