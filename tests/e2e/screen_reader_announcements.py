@@ -51,6 +51,17 @@ def hear_after(keys, expected):
     check(f"after {' '.join(keys)}", heard[-1:] if expected not in heard else [expected],
           [expected])
 
+def active_window(app, name):
+    """Waits until the program's window called name is the active one: keys go there."""
+    def active():
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is not None and w.name == name and w.getState().contains(pyatspi.STATE_ACTIVE):
+                return True
+        return False
+    if not run_until(active, 10):
+        failures.append(f"the window {name!r} did not become active")
+
 def walk(node, found):
     found.append(node)
     for i in range(node.childCount):
@@ -70,11 +81,17 @@ if program == "vote":
         (["F11"], "Полный экран"),
         (["2"], "Да: 3"),
         (["Escape"], "Обычный вид"),
-        (["ctrl+comma", "ctrl+equal"], "Ответов: 3"),
+        (["ctrl+comma"], None),
+        (["ctrl+equal"], "Ответов: 3"),
         (["ctrl+minus"], "Ответов: 2"),
         (["ctrl+shift+Delete"], "Голоса обнулены"),
     ]:
-        hear_after(keys, said)
+        if said is None:
+            # Opens a window: what follows is typed once it has the keyboard.
+            subprocess.run(["xdotool", "key", *keys], check=True)
+            active_window(app, "Настройки")
+        else:
+            hear_after(keys, said)
     panels = [n for n in walk(app, []) if n.name == "Ответы"]
     check("answer panel", [(n.getRoleName(), [n.getChildAtIndex(i).name for i in
                                                range(n.childCount)]) for n in panels],
