@@ -151,6 +151,15 @@ void ShadeFrame(QPainter& painter, const QRect& r, const QPalette& palette, bool
   painter.fillRect(QRect(QPoint(right, top), QPoint(right, bottom - 1)), lower);
 }
 
+// Return and Enter (from the keypad too, with no other modifier) press a button as Space does; a
+// held key clicks once. False for any other key, which the button's own handling gets.
+bool ClickedByEnter(QAbstractButton& button, const QKeyEvent& event) {
+  const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+  if (!enter || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (!event.isAutoRepeat()) button.click();
+  return true;
+}
+
 }  // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
@@ -280,12 +289,7 @@ void TSpeedButton::hideEvent(QHideEvent* event) {
 }
 
 void TSpeedButton::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-    QAbstractButton::keyPressEvent(event);
-    return;
-  }
-  if (!event->isAutoRepeat()) click();
+  if (!ClickedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
@@ -333,12 +337,7 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
 // Qt's push button takes Return only as a default button, which this one is not: Return elsewhere
 // in the window presses nothing. A held key clicks once, as a held Space does.
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-    QPushButton::keyPressEvent(event);
-    return;
-  }
-  if (!event->isAutoRepeat()) click();
+  if (!ClickedByEnter(*this, *event)) QPushButton::keyPressEvent(event);
 }
 
 // ---- TPanel
