@@ -6,7 +6,9 @@
 // /proc/PID/status, untrimmed. Start-up is measured to the first frame and on to idle (no CPU
 // for 30 ms), without a session bus (the programs and the anchors alike then skip launching
 // one) and with one (a private dbus-daemon that both sides connect to, as on a desktop), at
-// 1920 x 1080 and 3840 x 2160. Instruction counts come from callgrind, which noise does not move.
+// 1920 x 1080 and 3840 x 2160. Instruction counts (of the start-ups and of the scene's showings)
+// come from callgrind, which noise does not move; it counts a `rep movsb` byte by byte, which
+// inflates large copies (a full-screen background's rows at 4K) far beyond their time.
 // Prints each figure with its anchor and target; it is not a test and fails nothing. Targets
 // are met by the median of pair ratios, each pair run back to back.
 //
@@ -616,6 +618,19 @@ void StartParts(int pairs) {
 
 // ---- instructions (callgrind) ----
 
+// The instruction count of a callgrind dump, which is then removed; -1 where there is none.
+double DumpSummary(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return -1.0;
+  char line[512];
+  double count = -1;
+  while (std::fgets(line, sizeof line, file))
+    if (std::strncmp(line, "summary:", 8) == 0) count = std::atof(line + 8);
+  std::fclose(file);
+  unlink(path.c_str());
+  return count;
+}
+
 // The instructions of one start-up, to the first frame and to idle, from callgrind's dumps: one
 // cut at the first frame, one when the driver ends the idle program. -1 where it failed.
 std::pair<double, double> Instructions(const Server& server, const std::vector<std::string>& args) {
@@ -639,17 +654,6 @@ std::pair<double, double> Instructions(const Server& server, const std::vector<s
   run.pid = -1;
   Stop(run);
   // The dump cut at the first frame is out.1; the one written at the end is out itself.
-  auto summary = [](const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return -1.0;
-    char line[512];
-    double count = -1;
-    while (std::fgets(line, sizeof line, file))
-      if (std::strncmp(line, "summary:", 8) == 0) count = std::atof(line + 8);
-    std::fclose(file);
-    unlink(path.c_str());
-    return count;
-  };
   // BENCH_KEEP_PROFILES=folder keeps both dumps there, for callgrind_annotate.
   if (const char* keep = std::getenv("BENCH_KEEP_PROFILES")) {
     const std::string name = std::string(keep) + "/" +
@@ -659,8 +663,8 @@ std::pair<double, double> Instructions(const Server& server, const std::vector<s
         "cp " + out + ".1 " + name + ".first && cp " + out + " " + name + ".idle";
     if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "could not keep %s\n", name.c_str());
   }
-  const double first = summary(out + ".1");
-  const double rest = summary(out);
+  const double first = DumpSummary(out + ".1");
+  const double rest = DumpSummary(out);
   const double total = first >= 0 && rest >= 0 ? first + rest : -1;
   if (!framed) return {-1, -1};
   return {first, total};
@@ -768,6 +772,17 @@ std::vector<Target> CountBoxes(int height) {
   return {{120, t1 + 36}, {120, t2 + 36}, {120, t3 + 36}};
 }
 
+// Each count as its digits' keys into its box, the box clicked and its text selected first; the
+// focus is left in the last box.
+void TypeCounts(const Server& server, const std::vector<std::vector<KeySym>>& counts) {
+  const std::vector<Target> boxes = CountBoxes(server.height);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    Click(server, boxes[i].x, boxes[i].y);
+    Key(server, XK_a, XK_Control_L);
+    for (const KeySym digit : counts[i]) Key(server, digit);
+  }
+}
+
 struct Scene {
   Program program;
   Window entry = 0;
@@ -782,14 +797,77 @@ Scene StartScene(const Server& server, const std::vector<std::vector<KeySym>>& c
   scene.entry = WaitWindow(server, scene.program);
   WaitFrames(scene.program, 1);
   WaitIdle(scene.program);
-  const std::vector<Target> boxes = CountBoxes(server.height);
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    Click(server, boxes[i].x, boxes[i].y);
-    Key(server, XK_a, XK_Control_L);
-    for (const KeySym digit : counts[i]) Key(server, digit);
-  }
+  TypeCounts(server, counts);
   WaitIdle(scene.program);
   return scene;
+}
+
+// The scene's instructions (callgrind) for its first showing and for a later one (Esc, then
+// Return), each counted from just before Return until the scene is drawn and idle: the program
+// with `counts` typed, or the anchor showing `pictures` (> 0). -1 where it failed.
+std::pair<double, double> SceneInstructions(const Server& server,
+                                            const std::vector<std::vector<KeySym>>& counts,
+                                            int pictures) {
+  static int serial = 0;
+  const std::string out = Scratch() + "/scenegrind" + std::to_string(++serial);
+  LaunchOptions options;
+  options.prefix = {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
+                    "--dump-instr=no", "--collect-jumps=no"};
+  const std::vector<std::string> args =
+      pictures > 0 ? std::vector<std::string>{BENCH_ANCHOR, "scene", std::to_string(pictures)}
+                   : std::vector<std::string>{Moodscreen()};
+  Program run = Launch(server, args, options);
+  bool ok = WaitFrames(run, 1, 120);
+  if (ok) WaitIdle(run, 250, 120);
+  if (ok && pictures > 0) MovePointer(server, server.width / 2, server.height / 2);
+  if (ok && pictures == 0) TypeCounts(server, counts);
+  if (ok) WaitIdle(run, 250, 120);
+  const std::string control = "/usr/bin/callgrind_control ", pid = std::to_string(run.pid);
+  auto showing = [&](const char* name) {
+    const std::uint64_t frames = run.record->frames.load();
+    ok = ok && std::system((control + "-z " + pid + " >/dev/null 2>&1").c_str()) == 0;
+    if (ok) Key(server, XK_Return);
+    ok = ok && WaitFrames(run, frames + 1, 120);
+    if (ok) WaitIdle(run, 250, 120);
+    ok = ok && std::system((control + "-d " + name + " " + pid + " >/dev/null 2>&1").c_str()) == 0;
+  };
+  showing("first");
+  if (ok) Key(server, XK_Escape);
+  if (ok) WaitIdle(run, 250, 120);
+  showing("later");
+  kill(run.pid, SIGRTMIN + 3);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  run.pid = -1;
+  Stop(run);
+  const double first = DumpSummary(out + ".1"), later = DumpSummary(out + ".2");
+  DumpSummary(out);
+  if (!ok) return {-1, -1};
+  return {first, later};
+}
+
+void SceneInstructionParts() {
+  if (access("/usr/bin/valgrind", X_OK) != 0) return;  // said by InstructionParts
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    Server server = StartServer(width, height);
+    const std::string how = width == 1920 ? "1080p" : "4K";
+    const struct {
+      const char* name;
+      std::vector<std::vector<KeySym>> counts;
+      int pictures;
+    } cases[] = {
+        {"40/40/40", {{XK_4, XK_0}, {XK_4, XK_0}, {XK_4, XK_0}}, 120},
+        {"5/0/0", {{XK_5}, {XK_0}, {XK_0}}, 5},
+    };
+    for (const auto& c : cases) {
+      const auto program = SceneInstructions(server, c.counts, 0);
+      const auto anchor = SceneInstructions(server, c.counts, c.pictures);
+      const std::string what = std::string("scene ") + c.name + " instructions, ";
+      InstructionRow(what + "first showing, " + how, program.first, anchor.first, 0);
+      InstructionRow(what + "later showing, " + how, program.second, anchor.second, 0);
+    }
+    StopServer(server);
+  }
 }
 
 struct SceneLatencies {
@@ -983,6 +1061,7 @@ int main() {
   Header();
   if (Runs("start")) StartParts(EnvInt("BENCH_STARTS", 15));
   if (Runs("instructions")) InstructionParts();
+  if (Runs("instructions")) SceneInstructionParts();
   if (Runs("click")) ClickParts(EnvInt("BENCH_CLICK_BLOCKS", 8));
   if (Runs("scene")) SceneParts(EnvInt("BENCH_SCENE_RUNS", 5));
   if (Runs("memory")) MemoryParts(EnvInt("BENCH_CLICKS", 100000), EnvInt("BENCH_SHOWINGS", 1000));
