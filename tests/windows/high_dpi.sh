@@ -5,8 +5,7 @@
 # up: the green box, the picture button, the bars' ends (614, 256 and 154 of 1024 for 12, 5 and
 # 3) and the X button all at their places times the scale.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/e2e-lib.sh"
+source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$(cd "$1" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine}
@@ -27,12 +26,10 @@ check_bar() {  # FILE NAME FIRST-ROW LAST-ROW "R,G,B" WIDTH
 for dpi in 144 120; do
   num=$dpi den=96
   e2e_start_x "$(at 1024)x$(at 768)"
-  prefix=$E2E_TMP/prefix
-  VM_WINE_PREFIX=$prefix VM_WINE_DISPLAY=$DISPLAY bash "$root/scripts/wine-run" reg add \
-    'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
-  VM_WINE_PREFIX=$prefix VM_WINE_DISPLAY=$DISPLAY bash "$root/scripts/wine-run" \
-    "$build/moodscreen.exe" >"$E2E_TMP/program.log" 2>&1 &
-  E2E_PROGRAM=$!
+  # wine_start's screen is 1024 x 768: this test's own, in a prefix of its own.
+  export VM_WINE_DISPLAY=$DISPLAY VM_WINE_PREFIX=$E2E_TMP/prefix
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+  wine_launch "$build/moodscreen.exe"
   e2e_wait_window '^Moodscreen$' >/dev/null
   e2e_wait_pixel "$E2E_TMP/entry-$dpi.png" "$(at 150)" "$(at 150)" "0 255 0" ||
     fail "no green box at its place at $dpi DPI"
