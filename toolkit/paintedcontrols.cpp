@@ -100,7 +100,8 @@ void TImage::TakeAhead() {
   picture_ = std::move(made.picture);
   source_.clear();
   for (auto& [size, copy] : made.copies) KeepStretched(picture_, size, false, std::move(copy));
-  if (made.stretched.isNull()) return;
+  // Drawn otherwise since it was asked for (scaled at each paint, or not stretched): no copy.
+  if (made.stretched.isNull() || ScalesEachPaint() || !stretch_) return;
   QPixmap drawn = KeepStretched(picture_, made.size, made.transparent, std::move(made.stretched));
   if (drawn.isNull()) return;
   drawn_ = std::move(drawn);
