@@ -846,20 +846,24 @@ std::pair<double, double> SceneInstructions(const Server& server,
   return {first, later};
 }
 
+// The scenes measured: the counts typed into the entry screen's boxes, and as many pictures for
+// the anchor to show.
+struct SceneCase {
+  const char* name;
+  std::vector<std::vector<KeySym>> counts;
+  int pictures;
+};
+const SceneCase kSceneCases[] = {
+    {"40/40/40", {{XK_4, XK_0}, {XK_4, XK_0}, {XK_4, XK_0}}, 120},
+    {"5/0/0", {{XK_5}, {XK_0}, {XK_0}}, 5},
+};
+
 void SceneInstructionParts() {
   if (access("/usr/bin/valgrind", X_OK) != 0) return;  // said by InstructionParts
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     Server server = StartServer(width, height);
     const std::string how = width == 1920 ? "1080p" : "4K";
-    const struct {
-      const char* name;
-      std::vector<std::vector<KeySym>> counts;
-      int pictures;
-    } cases[] = {
-        {"40/40/40", {{XK_4, XK_0}, {XK_4, XK_0}, {XK_4, XK_0}}, 120},
-        {"5/0/0", {{XK_5}, {XK_0}, {XK_0}}, 5},
-    };
-    for (const auto& c : cases) {
+    for (const SceneCase& c : kSceneCases) {
       const auto program = SceneInstructions(server, c.counts, 0);
       const auto anchor = SceneInstructions(server, c.counts, c.pictures);
       const std::string what = std::string("scene ") + c.name + " instructions, ";
@@ -914,15 +918,7 @@ void SceneLatencyRun(const Server& server, const std::vector<std::vector<KeySym>
 
 void SceneLatencyParts(const Server& server, int runs) {
   const std::string size = server.width == 1920 ? "1080p" : "4K";
-  const struct {
-    const char* name;
-    std::vector<std::vector<KeySym>> counts;
-    int pictures;
-  } cases[] = {
-      {"40/40/40", {{XK_4, XK_0}, {XK_4, XK_0}, {XK_4, XK_0}}, 120},
-      {"5/0/0", {{XK_5}, {XK_0}, {XK_0}}, 5},
-  };
-  for (const auto& c : cases) {
+  for (const SceneCase& c : kSceneCases) {
     SceneLatencies program, anchor;
     for (int run = 0; run < runs; ++run) {
       if (run % 2) {
