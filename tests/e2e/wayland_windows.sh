@@ -126,15 +126,28 @@ echo "correction dialog: $width wide for a title $title_width wide"
 # bar (drawn as inactive then), lies within it; the pointer moved onto the middle of that enters
 # the dialog's surface at a place the compositor tells, so the dialog's top left is the difference.
 read -r tally_w tally_h tally_x tally_y <<<"${window//[x+]/ }"
-changed=$(convert "$E2E_TMP/before-correction.png" "$E2E_TMP/correction.png" -compose difference \
-  -composite -threshold 0 -fill black -draw "rectangle $tally_x,$tally_y $((tally_x + tally_w)),$((tally_y + 30))" \
-  -format '%@' info:)
-read -r changed_w changed_h changed_x changed_y <<<"${changed//[x+]/ }"
+# A busy machine may show the screen still before the dialog is drawn: the change is waited for.
+dialog_drawn() {
+  still "$E2E_TMP/correction.png" || return 1
+  changed=$(convert "$E2E_TMP/before-correction.png" "$E2E_TMP/correction.png" -compose difference \
+    -composite -threshold 0 -fill black \
+    -draw "rectangle $tally_x,$tally_y $((tally_x + tally_w)),$((tally_y + 30))" -format '%@' info:)
+  read -r changed_w changed_h changed_x changed_y <<<"${changed//[x+]/ }"
+  [ "$changed_w" -ge $((width / 2)) ]
+}
+e2e_wait_wayland_focus "$title" || fail "the correction dialog has not the keyboard"
+e2e_wait_until 10 dialog_drawn || fail "the correction dialog is not drawn (changed: $changed)"
 pointer_x=$((changed_x + changed_w / 2)) pointer_y=$((changed_y + changed_h / 2))
 entered() { grep -a ' wl_pointer@[0-9]*\.enter(' "$E2E_TMP/program.log" | wc -l; }
 before=$(entered)
-xdotool mousemove "$pointer_x" "$pointer_y"
-e2e_wait_until 5 test "$(entered)" -gt "$before" || fail "the pointer entered no window of the program"
+# Weston moves its pointer by the X pointer's steps from where it last saw it, so the two can
+# part; from the screen's corner, where weston's stops too, they go together again.
+has_entered() { [ "$(entered)" -gt "$before" ]; }
+moved_onto() {
+  xdotool mousemove 0 0 mousemove "$pointer_x" "$pointer_y"
+  e2e_wait_until 1 has_entered
+}
+e2e_wait_until 5 moved_onto || fail "the pointer entered no window of the program ($changed)"
 read -r local_x local_y <<<"$(grep -a ' wl_pointer@[0-9]*\.enter(' "$E2E_TMP/program.log" | tail -n 1 |
   sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)$/\1 \2/')"
 dialog_x=$((pointer_x - local_x)) dialog_y=$((pointer_y - local_y))
@@ -144,7 +157,8 @@ mappings() { grep -cF "set_title(\"$title\")" "$E2E_TMP/program.log"; }
 xdotool mousemove $((dialog_x + width + 6 - 63)) $((dialog_y + 15)) click 1
 e2e_wait_until 5 grep -q 'set_minimized()' "$E2E_TMP/program.log" \
   || fail "no minimise asked for at the title bar's button"
-e2e_wait_until 5 test "$(mappings)" -ge 2 || fail "the minimised correction dialog was not shown again"
+mapped_again() { [ "$(mappings)" -ge 2 ]; }
+e2e_wait_until 5 mapped_again || fail "the minimised correction dialog was not shown again"
 e2e_wait_wayland_focus "$title" || fail "the correction dialog shown again has not the keyboard"
 echo "minimise: the correction dialog is shown again, with the keyboard"
 xdotool mousemove 2 2 key 2 Escape
