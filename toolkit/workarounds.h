@@ -52,7 +52,9 @@ enum class Workaround {
   // (toolkit/pointerhold.h, used by moodscreen/Unit2.cpp). Pinned by
   // tests/toolkit/tst_pointerhold.cpp (no question per child shown, nothing held on the display,
   // let go at the end) and tests/e2e/moodscreen_pointer_grab.sh (no other client kept from the
-  // pointer); what it gains shows in bench_display's scene figures.
+  // pointer). It takes effect where a shown scene gains markers (a band that fits more after a
+  // resize): bench_display's pointer round trips stay at 1 a showing and 0 a resize without it
+  // too, since its scenes make their markers while hidden and a resize only moves them.
   PointerHold,
   // "buffer-guard": Qt paints a window whose back buffer could not be had with painters that are
   // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
