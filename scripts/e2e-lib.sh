@@ -166,6 +166,20 @@ e2e_wait_wayland_focus() {  # TITLE-REGEX
   return 1
 }
 
+# Starts PROGRAM with its accessibility on, on X11 or on weston's display. On Wayland it waits
+# until the window titled TITLE has the keyboard; on X11 until the window titled TITLE (or of
+# ROLE, when given) is shown, and puts its id in E2E_WINDOW for the caller to focus.
+e2e_run_accessible() {  # x11|wayland PROGRAM TITLE [ROLE]
+  E2E_WINDOW=
+  if [ "$1" = wayland ]; then
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client e2e_run_wayland "$2"
+    e2e_wait_wayland_focus "$3"
+  else
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$2"
+    if [ -n "${4:-}" ]; then E2E_WINDOW=$(e2e_wait_role "$4"); else E2E_WINDOW=$(e2e_wait_window "$3"); fi
+  fi
+}
+
 # Starts a program with an empty home, so that nothing of the user's can take part.
 e2e_run() {  # PROGRAM
   mkdir -p "$E2E_TMP/home"

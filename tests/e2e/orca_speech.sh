@@ -41,15 +41,8 @@ heard() {  # TEXT
 # Starts PROGRAM and waits until its first window has the keyboard: X11 finds the window by
 # TITLE, or by ROLE when given; Wayland by TITLE.
 start() {  # PROGRAM TITLE [ROLE]
-  if [ "$platform" = wayland ]; then
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client e2e_run_wayland "$1"
-    e2e_wait_wayland_focus "$2"
-  else
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_run "$1"
-    local id
-    if [ -n "${3:-}" ]; then id=$(e2e_wait_role "$3"); else id=$(e2e_wait_window "$2"); fi
-    xdotool windowfocus --sync "$id"
-  fi
+  e2e_run_accessible "$platform" "$@"
+  [ -z "$E2E_WINDOW" ] || xdotool windowfocus --sync "$E2E_WINDOW"
 }
 
 start "$build/vote/vote" 'Голосование'
