@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
@@ -34,6 +35,8 @@ class TAnnouncer : public QWidget {
   }
 };
 
+constexpr int kAfterActivationMs = 300;
+
 // Announcements waiting for their window's activation, dropped when it hides first.
 class TPendingAnnouncement : public QObject {
   Q_OBJECT
@@ -44,12 +47,13 @@ class TPendingAnnouncement : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide) {
       watched->removeEventFilter(this);
-      // After the activation has reached the screen reader, which then says the window first.
+      // After the screen reader has taken the activation in and said the window: Orca drops a
+      // notification of a window it has not yet made its active one, and takes a moment to.
       if (event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(
-            watched,
-            [window = static_cast<QWidget*>(watched), text = text_] { Announce(window, text); },
-            Qt::QueuedConnection);
+        QTimer::singleShot(kAfterActivationMs, watched,
+                           [window = static_cast<QWidget*>(watched), text = text_] {
+                             if (window->isVisible()) Announce(window, text);
+                           });
       deleteLater();
     }
     return false;
