@@ -8,6 +8,7 @@
 #include "Unit2.h"
 #include "bench_common.h"
 
+using namespace moodscreen;
 using namespace bench;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "bench_common.h"
 
 using namespace bench;
+using namespace vote;
 
 namespace {
 

@@ -19,6 +19,9 @@
 #include "scenemath.h"
 #include "sysutils.h"
 
+using namespace moodscreen;
+using namespace vote;
+
 namespace {
 using i64 = std::int64_t;
 

@@ -8,6 +8,8 @@
 #include "pictures.h"
 #include "sysutils.h"
 
+namespace moodscreen {
+
 TForm1* Form1 = nullptr;
 
 const QString kHintText = QStringLiteral("Для вывода \r итогов голосования \rнажмите кнопку");
@@ -179,3 +181,5 @@ void TForm1::SpeedButton1Click(QObject*) {
     SceneShown = 1;
   Form2->Show();
 }
+
+}  // namespace moodscreen

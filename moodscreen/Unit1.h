@@ -6,6 +6,8 @@
 #include "forms.h"
 #include "paintedcontrols.h"
 
+namespace moodscreen {
+
 class TForm1 : public TForm {
   Q_OBJECT
  public:
@@ -41,3 +43,5 @@ class TForm1 : public TForm {
 extern const QString kHintText;
 
 extern TForm1* Form1;
+
+}  // namespace moodscreen

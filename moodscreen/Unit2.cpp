@@ -13,6 +13,8 @@
 #include "pointerhold.h"
 #include "random.h"
 
+namespace moodscreen {
+
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2() { DefineControls(); }
@@ -233,3 +235,5 @@ void TForm2::PrepareFirstShowing() {
                         {Image3, {}, {Image3->size(), later}},
                         {Image4, {}, {Image3->size(), later}}});
 }
+
+}  // namespace moodscreen

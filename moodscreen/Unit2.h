@@ -9,6 +9,8 @@
 #include "scatter.h"
 #include "scenemath.h"
 
+namespace moodscreen {
+
 // Markers of one band, entries 1 ... 40, empty (null) past the band's count.
 using TMarks = OneBasedArray<TImage*, kMaxMarks>;
 
@@ -61,3 +63,5 @@ class TForm2 : public TForm {
 };
 
 extern TForm2* Form2;
+
+}  // namespace moodscreen

@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
   return RunProgram(argc, argv,
                     {"moodscreen", "io.github.votetools.moodscreen", ":/icon/moodscreen.argb", [] {
-                       Application.CreateForm(Form1);
-                       Application.CreateForm(Form2);
+                       Application.CreateForm(moodscreen::Form1);
+                       Application.CreateForm(moodscreen::Form2);
                      }});
 }

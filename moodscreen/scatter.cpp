@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+namespace moodscreen {
+
 namespace {
 using i64 = std::int64_t;
 
@@ -173,3 +175,5 @@ std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int 
   }
   return placed;
 }
+
+}  // namespace moodscreen

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace moodscreen {
+
 enum class TBand { Top, Middle, Bottom };
 
 // A footprint: Right and Bottom lie one past the last column and row.
@@ -19,3 +21,5 @@ constexpr int kMaxMarks = 40;
 // room left; the call always ends.
 std::vector<QPoint> ScatterBand(TBand band, int count, int W, int H, int w, int h,
                                 const std::function<int(int)>& random);
+
+}  // namespace moodscreen

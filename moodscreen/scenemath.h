@@ -1,4 +1,7 @@
 #pragma once
+
+namespace moodscreen {
+
 // The result scene's sizes as plain arithmetic on the counts and the window size, so that they
 // can be checked on any input without a window.
 
@@ -12,3 +15,5 @@ int BarWidth(int W, double share);
 // A marker template's size in a W x H window: round(H / 17.9) high, round(W / 24.97) wide.
 int TemplateHeight(int H);
 int TemplateWidth(int W);
+
+}  // namespace moodscreen

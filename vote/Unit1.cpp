@@ -17,6 +17,8 @@
 #include "platform.h"
 #include "sysutils.h"
 
+namespace vote {
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
@@ -324,3 +326,5 @@ void TForm1::CopyChart() {
   }
   QApplication::clipboard()->setImage(picture);
 }
+
+}  // namespace vote

@@ -12,12 +12,14 @@
 #include "forms.h"
 #include "onebasedarray.h"
 
+class QShortcut;
+
+namespace vote {
+
 struct ButtType {
   int Votes = 0;
   QString Caption;
 };
-
-class QShortcut;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -92,3 +94,5 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+}  // namespace vote

@@ -10,6 +10,8 @@
 #include "handlererrors.h"
 #include "sysutils.h"
 
+namespace vote {
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -280,3 +282,5 @@ void TForm2::SpeedButton4Click(QObject*) {
   Refresh();
   Form1->Say(QStringLiteral("Голоса обнулены"));
 }
+
+}  // namespace vote

@@ -7,6 +7,8 @@
 #include "forms.h"
 #include "stringgrid.h"
 
+namespace vote {
+
 class TForm2 : public TForm {
   Q_OBJECT
  public:
@@ -65,3 +67,5 @@ class TForm2 : public TForm {
 };
 
 extern TForm2* Form2;
+
+}  // namespace vote

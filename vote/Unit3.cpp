@@ -4,6 +4,8 @@
 
 #include "Unit1.h"
 
+namespace vote {
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() { DefineControls(); }
@@ -47,3 +49,5 @@ void TForm3::showEvent(QShowEvent* event) {
   TForm::showEvent(event);
   setAttribute(Qt::WA_KeyboardFocusChange);
 }
+
+}  // namespace vote

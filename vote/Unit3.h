@@ -4,6 +4,8 @@
 #include "controls.h"
 #include "forms.h"
 
+namespace vote {
+
 class TForm3 : public TForm {
   Q_OBJECT
  public:
@@ -21,3 +23,5 @@ class TForm3 : public TForm {
 };
 
 extern TForm3* Form3;
+
+}  // namespace vote

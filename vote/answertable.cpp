@@ -6,6 +6,8 @@
 #include "Unit2.h"
 #include "sysutils.h"
 
+namespace vote {
+
 int AnswerCount(const TForm2& settings) {
   return std::clamp(settings.StringGrid1->RowCount() - 1, 1, kMaxAnswers);
 }
@@ -51,3 +53,5 @@ qsizetype DistinctStart(const QStringList& captions, int i) {
   if (shared > 0 && own[shared - 1].isHighSurrogate()) --shared;  // a character stays whole
   return shared;
 }
+
+}  // namespace vote

@@ -9,6 +9,8 @@
 
 #include "graphics.h"
 
+namespace vote {
+
 class TForm2;
 
 // The tally window has this many answer buttons and counts, 1-based.
@@ -44,3 +46,5 @@ AnswerRow ComputeAnswerRow(int panelWidth, int count);
 // and the part that tells the answers apart stays in sight ("Скорее да", "Скорее нет": 7). 0 when
 // no other caption shares its beginning, or when another begins with all of it.
 qsizetype DistinctStart(const QStringList& captions, int i);
+
+}  // namespace vote

@@ -1,5 +1,7 @@
 #include "colorname.h"
 
+namespace vote {
+
 namespace {
 // Hue bands in degrees, each up to (not including) its end.
 struct HueName {
@@ -35,3 +37,5 @@ QString ColorName(TColor color) {
   if (lightness > 190) return QStringLiteral("светло-") + name;
   return name;
 }
+
+}  // namespace vote

@@ -5,5 +5,9 @@
 
 #include "graphics.h"
 
+namespace vote {
+
 // "красный", "тёмно-синий", "светло-серый"... for the colour drawn from the value.
 QString ColorName(TColor color);
+
+}  // namespace vote

@@ -7,8 +7,8 @@
 
 int main(int argc, char** argv) {
   return RunProgram(argc, argv, {"vote", "io.github.votetools.vote", ":/vote/vote.argb", [] {
-                                   Application.CreateForm(Form1);
-                                   Application.CreateForm(Form2);
-                                   Application.CreateForm(Form3);
+                                   Application.CreateForm(vote::Form1);
+                                   Application.CreateForm(vote::Form2);
+                                   Application.CreateForm(vote::Form3);
                                  }});
 }

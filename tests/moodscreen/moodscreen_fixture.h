@@ -9,6 +9,8 @@
 #include "checked.h"
 #include "modal.h"
 
+using namespace moodscreen;
+
 namespace moodtest {
 
 // Both windows made, nothing shown.

@@ -18,6 +18,7 @@
 #include "random.h"
 #include "sysutils.h"
 
+using namespace moodscreen;
 using namespace monkey;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "scatter.h"
 
+using namespace moodscreen;
+
 namespace {
 // Whether (x, y) passes every placed footprint of w x h and the unused slots, which reject (0, 0).
 bool Passes(const std::vector<QPoint>& placed, qint64 x, qint64 y, int w, int h) {

@@ -16,6 +16,8 @@
 #include "checked.h"
 #include "modal.h"
 
+using namespace vote;
+
 namespace votetest {
 
 // Waits until `window` takes the keyboard. Not QTest::qWaitForWindowActive: Qt counts a window
