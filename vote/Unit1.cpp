@@ -305,6 +305,7 @@ void TForm1::TogglePresentation() {
   }
   leavePresentation_->setEnabled(presenting_);
   Say(presenting_ ? QStringLiteral("Полный экран") : QStringLiteral("Обычный вид"));
+  emit PresentationChanged(presenting_);
 }
 
 QString TForm1::SpokenAnswer(int slot) const {

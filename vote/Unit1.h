@@ -72,6 +72,10 @@ class TForm1 : public TForm {
   // settings windows is in front; the focus stays where it is.
   void Say(const QString& text);
 
+ signals:
+  // The presentation view has been shown (true) or has ended (false): the one place to follow it.
+  void PresentationChanged(bool shown);
+
  private:
   void DefineControls();
   void DefineKeys();

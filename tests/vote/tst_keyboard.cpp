@@ -268,9 +268,11 @@ class TestKeyboard : public QObject {
     const QRect chart = Form1->Chart1->geometry();
     const QRect yes = Form1->AnswerButtons[2]->geometry();
     Form2->Edit1->SetText("Вопрос?");
+    QSignalSpy changes(Form1, &TForm1::PresentationChanged);
 
     QTest::keyClick(Form1, Qt::Key_F11);
     QVERIFY(Form1->Presenting());
+    QCOMPARE(changes, QList<QVariantList>{{true}});
     QVERIFY(Form1->isFullScreen());
     const QRect screen = Form1->screen()->geometry();
     QTRY_COMPARE(Form1->geometry(), screen);
@@ -289,6 +291,7 @@ class TestKeyboard : public QObject {
 
     QTest::keyClick(Form1, Qt::Key(back));
     QVERIFY(!Form1->Presenting());
+    QCOMPARE(changes, (QList<QVariantList>{{true}, {false}}));
     QVERIFY(!Form1->isFullScreen());
     QTRY_COMPARE(Form1->geometry(), geometry);
     QVERIFY(Form1->SpeedButton3->isVisible());
