@@ -5,10 +5,16 @@
 // SHA-256 of each frame's pixels with its size; beside it, the folder of the same name without
 // ".txt" holds each frame as a PNG (`name.png`), to look at and to compare with.
 //
-// FRAMES_RECORD=1 writes the frames drawn now into the book and its folder instead of checking
-// them: only for a change of look that is meant. A frame that does not match leaves, in the
-// folder the failure names (frames-failed/ in the test's working folder, or FRAMES_OUT), the
-// drawn frame (`name-actual.png`), the recorded one (`name-expected.png`) and their difference
+// FreeType's rasteriser and Qt's text layout draw text differently from one release to the next,
+// so each pair of the running Qt and FreeType versions has its own book (`qt6.4.2-freetype2.12.1
+// .txt` and its folder), in the set's folder. A release without a book fails: a frame test never
+// passes by having nothing to compare with.
+//
+// FRAMES_RECORD=1 writes the frames drawn now into the running release's book and its folder
+// instead of checking them: only for a change of look that is meant, recorded on each release. A
+// frame that does not match leaves, in the folder the failure names (frames-failed/ in the test's
+// working folder, or FRAMES_OUT), the drawn frame (`name-actual.png`), the recorded one
+// (`name-expected.png`) and their difference
 // (`name-diff.png`: the differing pixels in magenta over a faded copy of the recorded frame).
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,14 +27,19 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 class FrameBook {
  public:
-  // `path`: the book in the source tree.
-  explicit FrameBook(QString path) : path_(std::move(path)) {
+  // `set`: the folder of the books in the source tree, one book for each release.
+  explicit FrameBook(const QString& set)
+      : path_(QDir(set).filePath(Release() + QStringLiteral(".txt"))),
+        pictures_(QDir(set).filePath(Release())) {
     recording_ = qEnvironmentVariableIntValue("FRAMES_RECORD") == 1;
-    pictures_ = QDir(path_.endsWith(QLatin1String(".txt")) ? path_.chopped(4) : path_ + ".d");
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    found_ = true;
     for (const QByteArray& line : file.readAll().split('\n')) {
       const qsizetype space = line.indexOf(' ');
       if (space > 0) entries_[QString::fromUtf8(line.left(space))] = line.mid(space + 1);
@@ -55,10 +66,22 @@ class FrameBook {
       }
       return true;
     }
+    if (!found_) {
+      *why = QStringLiteral(
+                 "%1: no frames are recorded for this release (Qt %2, FreeType %3): %4 is "
+                 "missing; record them on this release (FRAMES_RECORD=1) and look at them")
+                 .arg(name, QString::fromLatin1(qVersion()), FreeTypeVersion(), path_);
+      return false;
+    }
     const QByteArray recorded = entries_.value(name);
+    if (recorded.isEmpty()) {
+      *why =
+          QStringLiteral("%1 is not in the book %2; record it (FRAMES_RECORD=1)").arg(name, path_);
+      return false;
+    }
     // The picture must be the recorded frame, or a difference shown against it would mislead.
     const QImage expected = QImage(picture).convertToFormat(QImage::Format_RGB32);
-    if (!recorded.isEmpty() && (expected.isNull() || Fingerprint(expected) != recorded)) {
+    if (expected.isNull() || Fingerprint(expected) != recorded) {
       *why = QStringLiteral(
                  "%1: the picture %2 is missing or not the frame of the book %3; "
                  "record again (FRAMES_RECORD=1)")
@@ -73,6 +96,20 @@ class FrameBook {
   }
 
  private:
+  // The version of the FreeType library loaded, which is the one Qt draws with.
+  static QString FreeTypeVersion() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return QStringLiteral("unknown");
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library, &major, &minor, &patch);
+    FT_Done_FreeType(library);
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch);
+  }
+  static QString Release() {
+    return QStringLiteral("qt%1-freetype%2")
+        .arg(QString::fromLatin1(qVersion()), FreeTypeVersion());
+  }
+
   static QByteArray Fingerprint(const QImage& frame) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int y = 0; y < frame.height(); ++y)
@@ -147,6 +184,7 @@ class FrameBook {
   QString path_;
   QDir pictures_;
   bool recording_ = false;
+  bool found_ = false;
   QMap<QString, QByteArray> entries_;
 };
 

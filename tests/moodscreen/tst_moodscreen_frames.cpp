@@ -1,7 +1,6 @@
 // What the reaction display draws, pixel for pixel, against the frames recorded in
 // moodscreen_frames/ (see frames.h): the entry screen, and the scene at its first and a later
 // showing with the scatter replaying a fixed sequence.
-#include <QFileInfo>
 #include <QtTest>
 
 #include "Unit1.h"
@@ -25,8 +24,7 @@ void ShowScene(int liked, int indifferent, int disliked) {
 class TestMoodscreenFrames : public QObject {
   Q_OBJECT
  private:
-  FrameBook book_{QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                  QStringLiteral("/moodscreen_frames.txt")};
+  FrameBook book_{QStringLiteral(VM_TEST_DATA "/moodscreen_frames")};
 
  private slots:
   void init() {

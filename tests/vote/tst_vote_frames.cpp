@@ -1,6 +1,5 @@
 // What the tally console's windows draw, pixel for pixel, against the frames recorded in
 // vote_frames/ (see frames.h): fresh, after votes, larger, and the two other windows.
-#include <QFileInfo>
 
 #include "frames.h"
 #include "vote_fixture.h"
@@ -10,8 +9,7 @@ using namespace votetest;
 class TestVoteFrames : public QObject {
   Q_OBJECT
  private:
-  FrameBook book_{QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                  QStringLiteral("/vote_frames.txt")};
+  FrameBook book_{QStringLiteral(VM_TEST_DATA "/vote_frames")};
 
   static void Vote(int slot, int times) {
     for (int i = 0; i < times; ++i) QTest::mouseClick(Form1->AnswerButtons[slot], Qt::LeftButton);
