@@ -19,6 +19,11 @@ namespace platform {
 // (a daemon that would outlive it); the program then goes without the bus and whatever needs it.
 void KeepBusFromLaunching();
 
+// Where the session names no runtime folder (XDG_RUNTIME_DIR), Qt makes one of its own in the
+// temporary folder, with a warning, as it starts; the session's folder is named where it exists,
+// else Qt's lookup is sent to a folder that cannot exist and its warnings about it are dropped.
+void KeepRuntimeFolderAway();
+
 // Empty when a display that Qt is about to try can be opened (Wayland's or X11's, in Qt's order),
 // else the one line (naming `program`) that says why not: Qt would abort there with a message
 // of its own. Where one opens but Qt still starts no platform for it (its module for that

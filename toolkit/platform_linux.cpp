@@ -591,6 +591,40 @@ void KeepThreadsSmall() {
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
 }
 
+namespace {
+// A file, so that nothing can be made inside it (a path that does not exist would not do: Qt
+// takes the temporary folder as its canonical path, which is then empty, and would make
+// /runtime-USER at the root).
+constexpr char kNoRuntime[] = "/dev/null";
+QtMessageHandler runtimeWarningsNext = nullptr;
+
+void DropRuntimeWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  // Qt's errno warnings come as critical messages.
+  if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+      text.contains(QLatin1String("QStandardPaths: ")) &&
+      text.contains(QLatin1String("'") + QLatin1String(kNoRuntime) + QLatin1Char('/')))
+    return;
+  if (runtimeWarningsNext) runtimeWarningsNext(type, context, text);
+}
+}  // namespace
+
+void KeepRuntimeFolderAway() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  // The session's folder, made by the login manager, where only the variable was lost (su).
+  const QByteArray own = "/run/user/" + QByteArray::number(geteuid());
+  struct stat folder {};
+  if (lstat(own.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+      folder.st_uid == geteuid() && (folder.st_mode & 07777) == 0700) {
+    qputenv("XDG_RUNTIME_DIR", own);
+    return;
+  }
+  // Qt then makes TMPDIR/runtime-USER (qstandardpaths_unix.cpp, RuntimeLocation), on either Qt.
+  // The programs write no temporary file, so the temporary folder can be a file: Qt's making
+  // fails, its lookup answers no folder, and nothing is made.
+  qputenv("TMPDIR", kNoRuntime);
+  runtimeWarningsNext = qInstallMessageHandler(DropRuntimeWarnings);
+}
+
 void KeepSettingsAway() {
   // A folder that can never exist.
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})

@@ -45,6 +45,9 @@ FontPreload::~FontPreload() = default;
 bool FontPreload::Started() const { return false; }
 void FontPreload::Finish() {}
 
+// Qt's runtime folder on Windows is the user's local application data, which exists.
+void KeepRuntimeFolderAway() {}
+
 bool AddressSpaceLimited() { return MemoryLimited(); }
 
 void KeepSettingsAway() {

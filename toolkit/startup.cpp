@@ -11,6 +11,7 @@
 
 int RunProgram(int argc, char** argv, const ProgramStart& program) {
   if (WorkaroundOn(Workaround::BusGuard)) platform::KeepBusFromLaunching();
+  if (WorkaroundOn(Workaround::RuntimeFolder)) platform::KeepRuntimeFolderAway();
   if (WorkaroundOn(Workaround::DisplayCheck)) {
     const std::string problem = platform::DisplayProblem(program.name);
     if (!problem.empty()) {

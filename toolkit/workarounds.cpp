@@ -20,6 +20,7 @@ constexpr Named kNames[] = {
     {Workaround::PointerHold, "pointer-hold"},
     {Workaround::BufferGuard, "buffer-guard"},
     {Workaround::FrameEstimate, "frame-estimate"},
+    {Workaround::RuntimeFolder, "runtime-folder"},
 };
 
 unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }

@@ -67,6 +67,14 @@ enum class Workaround {
   // fitted again to its real frame once mapped (tests/e2e/window_manager_small_screen.sh passes
   // either way); it saves the window's jump from partly off the screen to inside it.
   FrameEstimate,
+  // "runtime-folder": where the session names no XDG_RUNTIME_DIR, Qt makes TMPDIR/runtime-USER
+  // and warns as the application object is made (QStandardPaths::writableLocation, case
+  // RuntimeLocation, in qstandardpaths_unix.cpp, asked by checkNeedPortalSupport in
+  // qguiapplication.cpp for every program); the session's /run/user/UID is named where it
+  // exists, else TMPDIR is sent to /dev/null and Qt's warnings about it dropped.
+  // platform::KeepRuntimeFolderAway. Pinned by tests/e2e/runtime_folder.sh (which also shows,
+  // switched off, whether the running Qt still makes the folder).
+  RuntimeFolder,
 };
 
 // Whether `workaround` takes effect in this run.

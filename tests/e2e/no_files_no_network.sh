@@ -10,16 +10,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 command -v strace >/dev/null || fail "strace is not installed"
 e2e_start_x 1024x768
 uid=$(id -u)
-user=$(id -un)
 
 # Where a file may be written, as extended regular expressions on the whole path. Calls that
 # fail create nothing and are not counted: Qt's settings, kept away at /proc/self/no-settings,
-# try to make that folder and cannot. The sanitizer runtime only reads (/proc/self/maps).
+# try to make that folder and cannot, as Qt cannot make a runtime folder in TMPDIR, sent to
+# /dev/null where the session names none. The sanitizer runtime only reads (/proc/self/maps).
 allowed_writes=(
   # fontconfig's own cache, written under the home when the system's cache misses a font.
   "$E2E_TMP/home/\.cache(/fontconfig(/.*)?)?"
-  # The XDG runtime folder that Qt makes for itself when the session names none.
-  "/tmp/runtime-$user"
 )
 # Which local sockets may be reached, as extended regular expressions on the address.
 allowed_sockets=(
