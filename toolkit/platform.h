@@ -15,8 +15,12 @@ namespace platform {
 
 // Before the application object exists.
 
-// Where no session bus can be reached, keeps Qt's bus library from starting one for the program
-// (a daemon that would outlive it); the program then goes without the bus and whatever needs it.
+// Leaves Qt's bus library (and everything of the programs' that uses the session bus through it)
+// one address: the first Unix socket of the session's whose bus answers within 2 s. Every other
+// kind of address is dropped, since libdbus would start a program for some (autolaunch: starts
+// a bus daemon that outlives the program, unixexec: whatever it names) and others go over the
+// network; so is a bus that does not answer, on which Qt's calls would wait 25 s each. Without
+// one the program goes without the bus and whatever needs it.
 void KeepBusFromLaunching();
 
 // Where the session names no runtime folder (XDG_RUNTIME_DIR), Qt makes one of its own in the

@@ -29,8 +29,10 @@ enum class Workaround {
   DisplayCheck,
   // "bus-guard": Qt's D-Bus library (the screen-reader bridge, the platform theme) autolaunches
   // a bus daemon (dbus-launch) where no session bus is reachable, a process that outlives the
-  // program; the programs go without the bus there. platform::KeepBusFromLaunching. Pinned by
-  // tests/e2e/no_process_started.sh (which then waits on the launched bus and times out).
+  // program, runs the program an address names (unixexec:), and waits 25 s a call on a bus that
+  // does not answer; the programs give it only a Unix socket whose bus answers, else go without
+  // the bus. platform::KeepBusFromLaunching. Pinned by tests/e2e/no_process_started.sh (which
+  // then waits on the launched bus and times out) and tests/e2e/session_bus.sh.
   BusGuard,
   // "font-preload": Qt's font database loads fontconfig on the main thread at the first text,
   // on the way to the first frame; the programs load it on a thread of their own while the

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A broken session bus: a listener that accepts and never answers (named by the address, or as
-# the runtime folder's "bus"), and a runtime folder's "bus" that libdbus does not trust (another
-# user's socket, a link to a socket). Each program shows its window within seconds, without the
-# bus, and starts no process (Qt's bus library would launch a bus daemon for an untrusted one).
+# the runtime folder's "bus"), one that authenticates and then never answers, and a runtime
+# folder's "bus" that libdbus does not trust (another user's socket, a link to a socket); and
+# addresses that would start a program (autolaunch:, unixexec:). Each program shows its window
+# within seconds, without the bus, and starts no process (Qt's bus library would launch a bus
+# daemon for an untrusted one, and run what unixexec: names).
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
@@ -22,6 +24,28 @@ while True:
 ' "$1" &
   listeners+=($!)
   e2e_wait_until 5 test -S "$1" || fail "the listener did not start"
+}
+# A listener that takes the authentication (OK), then reads every call and answers none.
+half() {  # SOCKET-PATH
+  /usr/bin/python3 -c '
+import socket, sys, threading
+def serve(c):
+    got = b""
+    while b"\r\n" not in got:
+        data = c.recv(4096)
+        if not data:
+            return
+        got += data
+    c.sendall(b"OK 0123456789abcdef0123456789abcdef\r\n")
+    while c.recv(4096):
+        pass
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1]); s.listen(16)
+while True:
+    threading.Thread(target=serve, args=(s.accept()[0],), daemon=True).start()
+' "$1" &
+  listeners+=($!)
+  e2e_wait_until 5 test -S "$1" || fail "the half-answering listener did not start"
 }
 listeners=()
 cases=0
@@ -63,6 +87,10 @@ foreign=nobody
 [ "$(id -u)" = 0 ] || foreign=""
 [ -z "$foreign" ] || chown "$foreign" "$E2E_TMP/foreign/bus"
 ln -s "$E2E_TMP/silent/bus" "$E2E_TMP/linked/bus"
+mkdir -p "$E2E_TMP/half"
+chmod 700 "$E2E_TMP/half"
+half "$E2E_TMP/half/bus"
+ran="$E2E_TMP/unixexec-ran"
 
 for program in vote moodscreen; do
   window='Голосование'
@@ -73,6 +101,17 @@ for program in vote moodscreen; do
     XDG_RUNTIME_DIR="$E2E_TMP/silent"
   bus_case "$program, a runtime bus that is a link" "$build/$program/$program" "$window" \
     XDG_RUNTIME_DIR="$E2E_TMP/linked"
+  bus_case "$program, a bus that authenticates and never answers" "$build/$program/$program" \
+    "$window" DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/half/bus" XDG_RUNTIME_DIR="$E2E_TMP/half"
+  bus_case "$program, a runtime bus that authenticates and never answers" \
+    "$build/$program/$program" "$window" XDG_RUNTIME_DIR="$E2E_TMP/half"
+  for address in autolaunch: "autolaunch:;unix:path=$E2E_TMP/silent/bus" \
+    "unixexec:path=/usr/bin/touch,argv0=touch,argv1=$ran" \
+    "unix:path=$E2E_TMP/silent/bus;unixexec:path=/usr/bin/touch,argv0=touch,argv1=$ran"; do
+    bus_case "$program, the address $address" "$build/$program/$program" "$window" \
+      DBUS_SESSION_BUS_ADDRESS="$address" XDG_RUNTIME_DIR="$E2E_TMP/silent"
+    [ ! -e "$ran" ] || fail "$program ran what $address names"
+  done
   if [ -n "$foreign" ]; then
     bus_case "$program, another user's runtime bus" "$build/$program/$program" "$window" \
       XDG_RUNTIME_DIR="$E2E_TMP/foreign"
