@@ -5,11 +5,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Unit4.h"
 #include "accessible.h"
 #include "dialogs.h"
 #include "handlererrors.h"
@@ -39,15 +41,7 @@ void TForm1::DefineControls() {
   OnClose = [this](TCloseAction& action) { FormClose(this, action); };
 
   Label1 = new TLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->SetSpokenFallback(QStringLiteral("Вопрос"));
-  Label1->SetLabelFont(PixelFont(QStringLiteral("Tahoma"), 32, true));
-  Label1->SetFontSize(24);
-  Label1->SetFontColor(ToQColor(clNavy));
-  Label1->SetCentered(true);
-  SetAlign(Label1, TAlign::Top);
-  Label1->SetAutoSize(true);
-  Label1->SetEllipsis(true);
+  DefineQuestion(Label1);
 
   SpeedButton3 = new TSpeedButton(this);
   SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
@@ -61,27 +55,12 @@ void TForm1::DefineControls() {
   SpeedButton3->OnClick = [this] { SpeedButton3Click(SpeedButton3); };
 
   Chart1 = new TChart(this);
-  Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart1->setAccessibleName(QStringLiteral("Результаты голосования"));
-  QFont titleFont = PixelFont(QStringLiteral("Arial"), 19);
-  Chart1->SetTitle(QStringLiteral("Результаты голосования"), titleFont, clBlue);
-  Chart1->SetChart3DPercent(30);
-  Chart1->SetView3D(315, 360, 0);
-  Chart1->SetGradient(true, clMoneyGreen);
-  Chart1->SetBackWallColor(clWhite);
-  Chart1->SetLeftWallSize(2);
-  Chart1->SetBottomWallSize(1);
-  Chart1->SetLegendColorWidth(20);
-  Chart1->SetLegendDividingLines(true);
-  Chart1->SetLegendFont(PixelFont(QStringLiteral("Arial"), 21), clBlack);
-  Chart1->SetTopAxisLabelsFont(PixelFont(QStringLiteral("Arial"), 11), clGreen);
-  Chart1->SetAnimatedZoom(true);
+  DefineResultsChart(Chart1);
   Chart1->OnClickSeries = [this](TChart* sender, TBarSeries* series, int index,
                                  Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                                  int y) {
     Chart1ClickSeries(sender, series, index, button, shift, x, y);
   };
-  SetAlign(Chart1, TAlign::Client);
 
   Panel1 = new TPanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -99,9 +78,21 @@ void TForm1::DefineControls() {
   SpeedButton1->setVisible(false);
 
   AlignChildren(this);
+  blank_ = new BlackCover(this);
 }
 
-void TForm1::FormCreate(QObject*) { CreateAnswerButtons(); }
+void TForm1::FormCreate(QObject*) {
+  CreateAnswerButtons();
+  // A projector plugged in or pulled out while presenting.
+  connect(qApp, &QGuiApplication::screenAdded, this, &TForm1::QueuePlacing);
+  connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
+    // Hidden before Qt moves it onto a screen that is left, over this window.
+    if (Form4 && Form4->screen() == gone) Form4->hide();
+    QueuePlacing();
+  });
+  if (QWindow* window = windowHandle())
+    connect(window, &QWindow::screenChanged, this, &TForm1::QueuePlacing);
+}
 
 void TForm1::FormResize(QObject*) { ArrangeAnswerButtons(); }
 
@@ -173,6 +164,11 @@ void TForm1::RebuildChart() {
     series->Add(Answers[i].Votes, label, color);
   }
   SpeakCounts();
+  PresentationFollows();
+}
+
+void TForm1::PresentationFollows() {
+  if (Form4 && PresentingApart()) Form4->Follow(*this);
 }
 
 void TForm1::SpeakCounts() {
@@ -246,6 +242,15 @@ void TForm1::DefineKeys() {
   bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyChart(); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { SpeedButton3Click(SpeedButton3); });
   bind(QKeySequence(Qt::Key_F11), [this] { TogglePresentation(); });
+  // A presenter's remote: F5 (or Shift+F5) starts the presentation, Esc ends it, B or "." blanks
+  // it (also at those keys' places on a Russian layout, И and Ю). Its Page Up, Page Down and
+  // arrows are left to do nothing here.
+  for (QKeySequence start : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5)})
+    bind(start, [this] {
+      if (!presenting_) TogglePresentation();
+    });
+  for (int blank : {int(Qt::Key_B), int(Qt::Key_Period), 0x0418, 0x042E})
+    bind(QKeySequence(blank), [this] { ToggleBlank(); });
   leavePresentation_ = bind(QKeySequence(Qt::Key_Escape), [this] {
     if (presenting_) TogglePresentation();
   });
@@ -253,7 +258,11 @@ void TForm1::DefineKeys() {
 }
 
 void TForm1::AnswerKeyPress(int slot) {
-  if (!Form2 || slot < 1 || slot > AnswerCount(*Form2)) return;
+  if (!Form2) return;
+  if (slot < 1 || slot > AnswerCount(*Form2)) {
+    Say(QStringLiteral("Ответа %1 нет").arg(slot));
+    return;
+  }
   TSpeedButton* button = AnswerButtons[slot];
   SpeedButton1Click(button);
   // The button shows the press for a moment, as under the mouse; one held by the mouse is left be.
@@ -270,7 +279,10 @@ void TForm1::CorrectionKeyPress(int slot) {
 }
 
 void TForm1::TakeBackVote() {
-  if (countedVotes_.empty()) return;
+  if (countedVotes_.empty()) {
+    Say(QStringLiteral("Нечего отменять"));
+    return;
+  }
   const CountedVote last = countedVotes_.back();
   countedVotes_.pop_back();
   Answers[last.slot].Votes = last.before;
@@ -282,10 +294,19 @@ void TForm1::TakeBackVote() {
 void TForm1::ForgetVotes() { countedVotes_.clear(); }
 
 void TForm1::TogglePresentation() {
-  if (!presenting_) {
+  QScreen* apart = presenting_ ? nullptr : PresentationScreen();
+  if (!presenting_ && apart) {
+    presenting_ = true;
+    apart_ = true;
+    if (!Form4) Application.CreateForm(Form4);
+    Form4->SetBlanked(false);
+    Form4->Follow(*this);
+    Form4->ShowOn(apart);
+  } else if (!presenting_) {
     geometryBeforePresenting_ = geometry();
     stateBeforePresenting_ = windowState();
     presenting_ = true;
+    apart_ = false;
     SpeedButton3->hide();
     Panel1->hide();
     AlignChildren(this);
@@ -293,6 +314,10 @@ void TForm1::TogglePresentation() {
     if (!platform::SystemSizesFullScreen())
       if (QScreen* target = screen()) setGeometry(target->geometry());
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+  } else if (apart_) {
+    presenting_ = false;
+    apart_ = false;
+    Form4->hide();
   } else {
     presenting_ = false;
     SpeedButton3->show();
@@ -303,9 +328,69 @@ void TForm1::TogglePresentation() {
     AlignChildren(this);
     ArrangeAnswerButtons();
   }
+  blank_->hide();
+  waiting_ = false;
   leavePresentation_->setEnabled(presenting_);
-  Say(presenting_ ? QStringLiteral("Полный экран") : QStringLiteral("Обычный вид"));
+  if (!presenting_)
+    Say(QStringLiteral("Обычный вид"));
+  else if (apart_)
+    Say(QStringLiteral("Показ на экране ") + apart->name());
+  else
+    Say(QStringLiteral("Полный экран"));
   emit PresentationChanged(presenting_);
+}
+
+QScreen* TForm1::PresentationScreen() const {
+  QScreen* own = screen();
+  if (!own) return nullptr;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  // A screen that mirrors this one (or overlaps it) would put the presentation over the console.
+  for (auto it = screens.crbegin(); it != screens.crend(); ++it)
+    if (*it != own && !(*it)->geometry().intersects(own->geometry())) return *it;
+  return nullptr;
+}
+
+void TForm1::QueuePlacing() {
+  if (placingQueued_ || !PresentingApart()) return;
+  placingQueued_ = true;
+  // Once Qt has finished with the screens it changed: several may come and go at once.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        placingQueued_ = false;
+        PlacePresentation();
+      },
+      Qt::QueuedConnection);
+}
+
+void TForm1::PlacePresentation() {
+  if (!PresentingApart() || !Form4) return;
+  QScreen* target = PresentationScreen();
+  if (!target) {
+    Form4->hide();
+    if (!waiting_) Say(QStringLiteral("Экран показа отключён"));
+    waiting_ = true;
+    return;
+  }
+  const bool moves = waiting_ || !Form4->isVisible() || Form4->screen() != target;
+  waiting_ = false;
+  Form4->ShowOn(target);
+  if (moves) Say(QStringLiteral("Показ на экране ") + target->name());
+}
+
+void TForm1::ToggleBlank() {
+  if (!presenting_) return;
+  const bool blanked = !Blanked();
+  if (apart_)
+    Form4->SetBlanked(blanked);
+  else
+    blank_->setVisible(blanked);
+  Say(blanked ? QStringLiteral("Показ затемнён") : QStringLiteral("Показ открыт"));
+}
+
+bool TForm1::Blanked() const {
+  if (!presenting_) return false;
+  return apart_ ? Form4->Blanked() : !blank_->isHidden();
 }
 
 QString TForm1::SpokenAnswer(int slot) const {

@@ -11,7 +11,9 @@
 #include "controls.h"
 #include "forms.h"
 #include "onebasedarray.h"
+#include "resultsview.h"
 
+class QScreen;
 class QShortcut;
 
 namespace vote {
@@ -58,10 +60,23 @@ class TForm1 : public TForm {
   void TakeBackVote();
   // A correction, a reset, "+" and "-" leave nothing to take back.
   void ForgetVotes();
-  // The presentation view: full screen, the question and the chart only. Toggling again brings
-  // back the earlier geometry and the controls.
+  // The presentation view: the question and the chart only, full screen. With another screen
+  // there (a projector) it is the presentation window's, on that screen, and this window stays as
+  // it is; with one screen this window becomes it. Toggling again brings back the earlier
+  // geometry and the controls.
   void TogglePresentation();
   bool Presenting() const { return presenting_; }
+  // Whether the presentation is the presentation window's, on a screen of its own.
+  bool PresentingApart() const { return presenting_ && apart_; }
+  // The screen the presentation window takes: of the screens that show none of this window's,
+  // the one the system lists last (a projector plugged in joins the end of the list); none
+  // with one screen.
+  QScreen* PresentationScreen() const;
+  // The presentation to black while counting goes on, or shown again.
+  void ToggleBlank();
+  bool Blanked() const;
+  // The presentation window takes what this window shows now.
+  void PresentationFollows();
   // The chart as drawn, as an image on the clipboard; without memory for the picture, a message
   // instead, and the clipboard keeps what it had.
   void CopyChart();
@@ -91,7 +106,16 @@ class TForm1 : public TForm {
   static constexpr size_t kMaxVotesToTakeBack = 100'000;
   std::deque<CountedVote> countedVotes_;
 
+  // After a screen came or went: the presentation window goes to the screen it should be on,
+  // or waits hidden while there is none.
+  void PlacePresentation();
+  void QueuePlacing();
+
   bool presenting_ = false;
+  bool apart_ = false;
+  bool placingQueued_ = false;
+  bool waiting_ = false;  // the presentation window hidden until another screen comes
+  BlackCover* blank_ = nullptr;
   QRect geometryBeforePresenting_;
   Qt::WindowStates stateBeforePresenting_;
   QShortcut* leavePresentation_ = nullptr;

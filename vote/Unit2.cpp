@@ -257,7 +257,10 @@ void TForm2::StringGrid1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect
 
 void TForm2::StringGrid1SetEditText(QObject*, int, int, const QString&) { Refresh(); }
 
-void TForm2::Edit1Change(QObject*) { Form1->Label1->SetCaption(Edit1->Text()); }
+void TForm2::Edit1Change(QObject*) {
+  Form1->Label1->SetCaption(Edit1->Text());
+  Form1->PresentationFollows();
+}
 
 void TForm2::Edit2Change(QObject*) { Refresh(); }
 
@@ -268,12 +271,16 @@ void TForm2::Edit3Change(QObject*) {
 
 void TForm2::CheckBox1Click(QObject*) { Refresh(); }
 
-void TForm2::CheckBox2Click(QObject*) { Form1->Chart1->SetLegendVisible(CheckBox2->Checked()); }
+void TForm2::CheckBox2Click(QObject*) {
+  Form1->Chart1->SetLegendVisible(CheckBox2->Checked());
+  Form1->PresentationFollows();
+}
 
 void TForm2::SpeedButton3Click(QObject*) {
   if (!ColorDialog1.Execute()) return;
   Panel1->SetColor(ToQColor(ColorDialog1.Color()));
   Form1->Label1->SetFontColor(ToQColor(ColorDialog1.Color()));
+  Form1->PresentationFollows();
 }
 
 void TForm2::SpeedButton4Click(QObject*) {

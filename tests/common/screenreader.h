@@ -7,6 +7,8 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QList>
+#include <QStringList>
+#include <QWidget>
 
 struct Heard {
   QAccessible::Event type;
@@ -54,3 +56,14 @@ class ScreenReader {
     Heard_() << Heard{event->type(), event->object(), event->child(), name};
   }
 };
+
+// What a screen reader was told as notifications, in order.
+inline QStringList Announced(const ScreenReader& reader) {
+  QStringList said;
+  for (const Heard& h : reader.Of(QAccessible::ObjectShow)) {
+    auto* widget = qobject_cast<QWidget*>(h.object);
+    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (face && face->role() == QAccessible::Notification) said << h.name;
+  }
+  return said;
+}

@@ -18,16 +18,6 @@ QAccessibleInterface* Face(QWidget* widget) {
   return QAccessible::queryAccessibleInterface(widget);
 }
 
-// What a screen reader was told as notifications, in order.
-QStringList Announced(const ScreenReader& reader) {
-  QStringList said;
-  for (const Heard& h : reader.Of(QAccessible::ObjectShow)) {
-    auto* widget = qobject_cast<QWidget*>(h.object);
-    if (widget && Face(widget) && Face(widget)->role() == QAccessible::Notification) said << h.name;
-  }
-  return said;
-}
-
 // The names and roles a screen reader finds below `widget`, one level down.
 QStringList ChildNames(QWidget* widget) {
   QStringList names;
@@ -84,12 +74,17 @@ class TestAccessibility : public QObject {
     ScreenReader reader;
     QVERIFY(WaitForActive(Form1));
     const std::vector<Step> tally = {
+        {Form1, Qt::Key_Z, Qt::ControlModifier, "Нечего отменять"},
+        {Form1, Qt::Key_5, Qt::NoModifier, "Ответа 5 нет"},
+        {Form1, Qt::Key_0, Qt::KeypadModifier, "Ответа 10 нет"},
         {Form1, Qt::Key_2, Qt::NoModifier, "Да: 1"},
         {Form1, Qt::Key_2, Qt::NoModifier, "Да: 2"},
         {Form1, Qt::Key_1, Qt::KeypadModifier, "Нет: 1"},
         {Form1, Qt::Key_Z, Qt::ControlModifier, "Голос отменён. Нет: 0"},
         {Form1, Qt::Key_F11, Qt::NoModifier, "Полный экран"},
+        {Form1, Qt::Key_B, Qt::NoModifier, "Показ затемнён"},
         {Form1, Qt::Key_2, Qt::NoModifier, "Да: 3"},
+        {Form1, Qt::Key_Period, Qt::NoModifier, "Показ открыт"},
         {Form1, Qt::Key_Escape, Qt::NoModifier, "Обычный вид"},
     };
     auto run = [&reader](const std::vector<Step>& steps) {
