@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QFontMetrics>
+#include <QShortcut>
 #include <algorithm>
 
 #include "Unit2.h"
@@ -108,6 +109,12 @@ void TForm1::DefineControls() {
     connect(box, &QLineEdit::textEdited, this, [] {
       if (Form2) Form2->PrepareFirstShowing();
     });
+  }
+  // A presenter's remote: F5 and Page Down show the result, as Return does.
+  for (QKeySequence keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_PageDown)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, SpeedButton1, &QAbstractButton::click);
   }
   setTabOrder(Edit1, Edit2);
   NameForScreenReaders();

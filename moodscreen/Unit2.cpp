@@ -203,10 +203,12 @@ void TForm2::FormResize(QObject*) { ArrangeScene(); }
 
 void TForm2::SpeedButton1Click(QObject*) { Application.Terminate(); }
 
-// Esc is the system's close request, which hides the scene. The entry screen below takes the
-// keyboard again, also where no window manager would hand it over.
+// Esc (or a presenter's remote's Page Up) is the system's close request, which hides the scene.
+// The entry screen below takes the keyboard again, also where no window manager would hand it
+// over.
 void TForm2::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+  const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_PageUp;
+  if (back && event->modifiers() == Qt::NoModifier) {
     // The close request goes to the scene itself, which then only hides: Qt's close() would
     // also destroy the native window once the request is accepted, and every later showing
     // would make a new one, with its icons and a fresh full-screen buffer.

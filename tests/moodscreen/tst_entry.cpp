@@ -163,6 +163,10 @@ class TestEntry : public QObject {
     QTest::newRow("Return in the second box") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier);
     QTest::newRow("keypad Enter in the third box")
         << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    // A presenter's remote.
+    QTest::newRow("F5 in the first box") << 1 << int(Qt::Key_F5) << int(Qt::NoModifier);
+    QTest::newRow("Page Down in the third box")
+        << 3 << int(Qt::Key_PageDown) << int(Qt::NoModifier);
   }
   void returnInABoxPressesTheStartButton() {
     QFETCH(int, box);
@@ -184,16 +188,23 @@ class TestEntry : public QObject {
     QCOMPARE(MarkerCount(Form2->TopMarks), 3);
   }
 
-  // Esc on the scene is the system's close request: the scene hides and the entry screen is in
-  // front with the counts as typed; Return there shows the scene again, arranged anew.
+  // Esc (or a remote's Page Up) on the scene is the system's close request: the scene hides and
+  // the entry screen is in front with the counts as typed; Return there shows the scene again,
+  // arranged anew.
+  void escapeOnTheSceneGoesBackToTheEntryScreen_data() {
+    QTest::addColumn<int>("back");
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp);
+  }
   void escapeOnTheSceneGoesBackToTheEntryScreen() {
+    QFETCH(int, back);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     Type(Form1->Edit1, "2");
     Type(Form1->Edit3, "41");
     Form1->Edit1->setFocus();
     QTest::keyClick(Form1->Edit1, Qt::Key_Return);
     QVERIFY(QTest::qWaitForWindowActive(Form2));
-    QTest::keyClick(Form2, Qt::Key_Escape);
+    QTest::keyClick(Form2, Qt::Key(back));
     QVERIFY(!Form2->isVisible());
     QVERIFY(Form1->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form1));
