@@ -2,6 +2,7 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QtGlobal>
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +10,16 @@
 #include "workarounds.h"
 
 bool KeepPaintingThreads() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8.2 hands that work to a pool of its GUI's own (QThreadPoolPrivate::qtGuiInstance()),
+  // not the global one, and waits on it the same way; threads started here would only spend the
+  // limit. Without that pool (QT_NO_GUI_THREADPOOL, set before any window paints) every part runs
+  // on the painting thread, and nothing waits on a thread that never started.
+  if (WorkaroundOn(Workaround::PaintThreads)) qputenv("QT_NO_GUI_THREADPOOL", "1");
+  return true;
+#else
+  // Qt 6.4.2 shares that work out over QThreadPool::globalInstance().
+  if (!WorkaroundOn(Workaround::PaintThreads)) return true;
   static int kept = 0;  // the pool is the process's, whatever the application objects
   if (kept > 0) return true;
   QThreadPool* pool = QThreadPool::globalInstance();
@@ -42,4 +53,5 @@ bool KeepPaintingThreads() {
   // part to a thread it has.
   pool->setMaxThreadCount(std::max(asked, 1));
   return kept > 0;
+#endif
 }

@@ -5,7 +5,8 @@
 // thread that starts without a file descriptor for its event loop aborts in GLib. So the pool gets
 // its threads once, before any window exists, as many as can be had up to a few (one where
 // address space is limited), with a stack of the program's own size; it keeps them for the
-// program's life and is never asked for another.
+// program's life and is never asked for another. That is Qt 6.4's pool; Qt 6.8 uses one of its
+// own, which is switched off instead, so that the work stays on the painting thread.
 
 // Returns false when not even one thread could be had: painting would hang at its first large
 // fill. Idempotent.

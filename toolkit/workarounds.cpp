@@ -21,6 +21,7 @@ constexpr Named kNames[] = {
     {Workaround::BufferGuard, "buffer-guard"},
     {Workaround::FrameEstimate, "frame-estimate"},
     {Workaround::RuntimeFolder, "runtime-folder"},
+    {Workaround::PaintThreads, "paint-threads"},
 };
 
 unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }

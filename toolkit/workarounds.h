@@ -77,6 +77,16 @@ enum class Workaround {
   // platform::KeepRuntimeFolderAway. Pinned by tests/e2e/runtime_folder.sh (which also shows,
   // switched off, whether the running Qt still makes the folder).
   RuntimeFolder,
+  // "paint-threads": Qt's large fills, smooth scaling and image conversions wait for parts given
+  // to a thread pool whose thread may never start (a limit on processes or address space), and
+  // wait for ever. Qt 6.4.2 uses QThreadPool::globalInstance(): its threads are started once,
+  // before any window, and kept. Qt 6.8.2 uses a pool of its GUI's own
+  // (QThreadPoolPrivate::qtGuiInstance()): that pool is switched off (QT_NO_GUI_THREADPOOL), so
+  // the parts run on the painting thread. KeepPaintingThreads (toolkit/paintthreads.cpp). Pinned
+  // by tests/e2e/process_limits.sh (without it, on Qt 6.8.2, vote hangs in a paint at ulimit -u 5
+  // and SIGTERM does not end it) and tests/e2e/memory_limits.sh (the colour dialog never paints
+  // at 128 MB).
+  PaintThreads,
 };
 
 // Whether `workaround` takes effect in this run.
