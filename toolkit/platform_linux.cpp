@@ -17,14 +17,15 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QtGui/private/qtx11extras_p.h>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QSocketNotifier>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -37,6 +38,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -331,9 +333,10 @@ std::string DisplayProblem(const char* program) {
 // Qt's application object takes the launcher's startup id out of the environment as it connects
 // to X11 (and GTK, under its platform theme, does the same), while the loader's fontconfig reads
 // the environment: a data race. So the launcher's variables are taken out before the thread
-// starts, and handed on once the application object exists: to Qt's X11 connection, which
-// would have read the startup id, or back into the environment, where Qt's Wayland platform
-// reads the activation token when it first activates a window.
+// starts, and handed on once the application object exists: on X11 the startup id goes where Qt's
+// connection would have taken it, onto the first window shown (StartupIdHandOff), otherwise back
+// into the environment, where Qt's Wayland platform reads the activation token when it first
+// activates a window.
 struct FontPreload::State {
   std::thread thread;
   std::optional<QByteArray> startupId, activationToken;
@@ -347,6 +350,70 @@ std::optional<QByteArray> TakeOut(const char* name) {
   qunsetenv(name);
   return value;
 }
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(connection,
+                            xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
+                            nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
+// What Qt's X11 connection does with the startup id it reads at its start, done for the one it
+// did not find there, through public API only: the first top-level window shown carries the id
+// (_NET_STARTUP_ID, which the window manager reads as it maps the window), and the launcher's
+// busy feedback ends with one "remove:" message on the root window, sent in client messages of
+// 20 bytes (freedesktop.org's startup notification protocol).
+class StartupIdHandOff : public QObject {
+ public:
+  StartupIdHandOff(xcb_connection_t* connection, QByteArray id)
+      : QObject(qApp), connection_(connection), id_(std::move(id)) {
+    qApp->installEventFilter(this);
+  }
+
+  // A window's show event comes before Qt maps it.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isTopLevel()) {
+      Send(xcb_window_t(static_cast<QWindow*>(watched)->winId()));
+      qApp->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  void Send(xcb_window_t window) {
+    const xcb_atom_t utf8 = InternAtom(connection_, "UTF8_STRING");
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window,
+                        InternAtom(connection_, "_NET_STARTUP_ID"), utf8, 8, uint32_t(id_.size()),
+                        id_.constData());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const QByteArray message = "remove: ID=" + id_;
+    xcb_client_message_event_t chunk{};
+    chunk.response_type = XCB_CLIENT_MESSAGE;
+    chunk.format = 8;
+    chunk.window = screen->root;
+    chunk.type = InternAtom(connection_, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = InternAtom(connection_, "_NET_STARTUP_INFO");
+    // The message's closing NUL is sent too: a chunk of fewer than 20 bytes ends it.
+    const qsizetype length = message.size() + 1;
+    for (qsizetype sent = 0; sent < length; sent += 20) {
+      std::memset(chunk.data.data8, 0, sizeof chunk.data.data8);
+      std::memcpy(chunk.data.data8, message.constData() + sent,
+                  size_t(std::min<qsizetype>(20, length - sent)));
+      xcb_send_event(connection_, false, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                     reinterpret_cast<const char*>(&chunk));
+      chunk.type = more;
+    }
+    xcb_flush(connection_);
+  }
+
+  xcb_connection_t* connection_;
+  QByteArray id_;
+};
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -384,8 +451,9 @@ void FontPreload::Finish() {
   }
   if (state_->activationToken) qputenv("XDG_ACTIVATION_TOKEN", *state_->activationToken);
   if (state_->startupId) {
-    if (qGuiApp && QX11Info::isPlatformX11())
-      QX11Info::setNextStartupId(*state_->startupId);
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection())
+      new StartupIdHandOff(x11->connection(), *state_->startupId);
     else
       qputenv("DESKTOP_STARTUP_ID", *state_->startupId);
   }
