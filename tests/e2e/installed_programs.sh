@@ -46,12 +46,20 @@ rm -f "$pkgbuild"/*.deb
 deb=$(ls "$pkgbuild"/${package}_*.deb)
 # Qt's Wayland platform recommended, for a Wayland session.
 dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || fail "the package does not recommend qt6-wayland"
+# Its libraries as this release names them, from the binaries' own symbols: none pins one exact Qt
+# build (Qt's private API would, through qt6-base-abi), and each is one this release has.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q qt6-base-abi <<<"$depends" && fail "the package pins one Qt build: $depends"
+for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g'); do
+  [[ $(apt-cache policy "$dep") == *"Candidate: "[!\(]* ]] || fail "this release has no package $dep"
+done
 
-# What a distribution asks of a package: lintian without an error or a warning, and AppStream
-# metadata composed from the installed tree for both programs, with their icons.
-lintian --fail-on error,warning "$deb" >"$logs/lintian.log" 2>&1 || { cat "$logs/lintian.log"; fail "lintian"; }
-grep -E '^[EW]: ' "$logs/lintian.log" && fail "lintian has complaints"
-echo "lintian: no error, no warning"
+# What a distribution asks of a package: lintian without an error, a warning or a pedantic tag,
+# and AppStream metadata composed from the installed tree for both programs, with their icons.
+lintian --pedantic --fail-on error,warning,pedantic "$deb" >"$logs/lintian.log" 2>&1 ||
+  { cat "$logs/lintian.log"; fail "lintian"; }
+grep -E '^[EWP]: ' "$logs/lintian.log" && fail "lintian has complaints"
+echo "lintian --pedantic: no error, no warning, no pedantic tag"
 # Built with Debian's hardening flags: lintian's pedantic and informational tags name none missing.
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$logs/lintian-pedantic.log" 2>&1 || true
 if grep -E '^[EWIP]: .*hardening' "$logs/lintian-pedantic.log"; then fail "hardening flags missing"; fi
@@ -101,7 +109,7 @@ for program in vote moodscreen; do
   grep -q GNU_RELRO <<<"$headers" || fail "$program: no read-only relocations"
   grep -q __stack_chk_fail <<<"$symbols" || fail "$program: no stack protector"
   grep -q '_chk@' <<<"$symbols" || fail "$program: no fortified calls"
-  appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
+  appstreamcli validate --no-net --pedantic "$metainfo" || fail "$metainfo does not validate"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "$metainfo does not launch $id.desktop"
 done
