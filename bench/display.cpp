@@ -16,7 +16,8 @@
 // 8), BENCH_CLICKS (clicks for the memory figure, 100000), BENCH_SHOWINGS (showings for the
 // memory figure, 1000), BENCH_SCENE_RUNS (program and anchor runs of the scene, 5), BENCH_ONLY
 // (start, instructions, click, scene or memory: run only that part), BENCH_VOTE and
-// BENCH_MOODSCREEN (other builds of the programs, to compare them).
+// BENCH_MOODSCREEN (other builds of the programs, to compare them), VOTETOOLS_QT_WORKAROUNDS_OFF
+// (passed on to the programs, to compare a work-around's cost with it left out).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -196,6 +197,8 @@ Program Launch(const Server& server, const std::vector<std::string>& command,
       "LD_PRELOAD=" BENCH_FRAME_HOOK,
       "BENCH_FRAME_RECORD=" + program.recordPath,
   };
+  if (const char* off = std::getenv("VOTETOOLS_QT_WORKAROUNDS_OFF"))
+    env.push_back(std::string("VOTETOOLS_QT_WORKAROUNDS_OFF=") + off);
   if (options.exitAtFirstFrame) env.push_back("BENCH_EXIT_AT_FIRST_FRAME=1");
   if (!options.bus.empty()) env.push_back("DBUS_SESSION_BUS_ADDRESS=" + options.bus);
   if (!options.prefix.empty()) env.push_back("BENCH_EXIT_ON_SIGNAL=1");
