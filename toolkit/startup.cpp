@@ -33,8 +33,9 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
   // to its first frame (moodscreen: 27.5 M of 127 M), off the main thread, onto one that runs
   // while the application object connects to the display (callgrind --separate-threads, Release,
   // Xvfb at 1920 x 1080, preload on and off through the switch). What that saves in wall time
-  // needs a free core: 40 alternating pairs each on this shared, loaded machine gave medians
-  // within 8 % either way, too noisy to show it.
+  // needs a free core: bench_display's start-up (BENCH_ONLY=start, 15 pairs with the anchor, two
+  // runs each way) put vote's first frame at 1.21-1.24 times the anchor's with it and 1.26-1.31
+  // without on Qt 6.4.2 (Debian 12), 1.31-1.45 and 1.50-1.58 on Qt 6.8.2 (Debian 13).
   std::optional<platform::FontPreload> fonts;
   if (WorkaroundOn(Workaround::FontPreload) && spare) fonts.emplace(true);
   int qtArgc = ProgramNameOnly(argc);

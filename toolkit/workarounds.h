@@ -40,7 +40,7 @@ enum class Workaround {
   // bench_display's start-up figures only (the figure is beside the call in startup.cpp); that it
   // changes nothing else is pinned by tests/toolkit/tst_startup.cpp (the same faces, nothing taken
   // from the environment while it loads) and tests/e2e/launcher_startup_id.sh (the launcher's
-  // startup id still reaches Qt).
+  // start-up notification still ends).
   FontPreload,
   // "threads-under-limit": under an address-space limit a thread's stack and its allocator arena
   // (tens of megabytes reserved) may take what a window's buffer needs, and a thread that cannot
