@@ -139,17 +139,18 @@ e2e_run_wayland() {  # PROGRAM
 }
 
 # The title of the window that has the keyboard, from what the compositor told a program run with
-# WAYLAND_DEBUG=client (its protocol log in FILE); nothing when none of its windows has it.
+# WAYLAND_DEBUG=client (its protocol log in FILE); nothing when none of its windows has it. The log
+# names an object wl_surface@18 up to libwayland 1.21 (Debian 12), wl_surface#18 in 1.23 (Debian 13).
 e2e_wayland_focus() {  # FILE
   awk '
-    function id(line, kind) { return match(line, kind "@[0-9]+") ? substr(line, RSTART, RLENGTH) : "" }
+    function id(line, kind) { return match(line, kind "[@#][0-9]+") ? substr(line, RSTART, RLENGTH) : "" }
     /-> .*get_xdg_surface\(/ { surface[id($0, "xdg_surface")] = id($0, "wl_surface") }
     /-> .*get_toplevel\(/ { surface[id($0, "xdg_toplevel")] = surface[id($0, "xdg_surface")] }
     /-> .*set_title\(/ {
       t = $0; sub(/.*set_title\("/, "", t); sub(/"\)$/, "", t); title[surface[id($0, "xdg_toplevel")]] = t
     }
-    / wl_keyboard@[0-9]+\.enter\(/ { focus = id($0, "wl_surface") }
-    / wl_keyboard@[0-9]+\.leave\(/ { focus = "" }
+    / wl_keyboard[@#][0-9]+\.enter\(/ { focus = id($0, "wl_surface") }
+    / wl_keyboard[@#][0-9]+\.leave\(/ { focus = "" }
     END { if (focus != "") print title[focus] }' "$1"
 }
 

@@ -80,7 +80,7 @@ echo "Esc: the window is back drawn at its size and place"
 size_limits() {  # TITLE
   local toplevel
   toplevel=$(grep -F "set_title(\"$1\")" "$E2E_TMP/program.log" | tail -n 1 |
-    sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title.*/\1/p')
+    sed -n 's/.*-> \(xdg_toplevel[@#][0-9]*\)\.set_title.*/\1/p')
   [ -n "$toplevel" ] || return 1
   echo "$(grep -F "$toplevel.set_min_size(" "$E2E_TMP/program.log" | tail -n 1 |
     sed 's/.*set_min_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/')" \
@@ -138,7 +138,7 @@ dialog_drawn() {
 e2e_wait_wayland_focus "$title" || fail "the correction dialog has not the keyboard"
 e2e_wait_until 10 dialog_drawn || fail "the correction dialog is not drawn (changed: $changed)"
 pointer_x=$((changed_x + changed_w / 2)) pointer_y=$((changed_y + changed_h / 2))
-entered() { grep -a ' wl_pointer@[0-9]*\.enter(' "$E2E_TMP/program.log" | wc -l; }
+entered() { grep -a ' wl_pointer[@#][0-9]*\.enter(' "$E2E_TMP/program.log" | wc -l; }
 before=$(entered)
 # Weston moves its pointer by the X pointer's steps from where it last saw it, so the two can
 # part; from the screen's corner, where weston's stops too, they go together again.
@@ -148,7 +148,7 @@ moved_onto() {
   e2e_wait_until 1 has_entered
 }
 e2e_wait_until 5 moved_onto || fail "the pointer entered no window of the program ($changed)"
-read -r local_x local_y <<<"$(grep -a ' wl_pointer@[0-9]*\.enter(' "$E2E_TMP/program.log" | tail -n 1 |
+read -r local_x local_y <<<"$(grep -a ' wl_pointer[@#][0-9]*\.enter(' "$E2E_TMP/program.log" | tail -n 1 |
   sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)$/\1 \2/')"
 dialog_x=$((pointer_x - local_x)) dialog_y=$((pointer_y - local_y))
 echo "correction dialog at $dialog_x, $dialog_y"
