@@ -37,6 +37,41 @@ e2e_start_x() {  # WIDTHxHEIGHT
   return 1
 }
 
+# Starts Xorg with its dummy video driver, in place of Xvfb (whose RandR makes one monitor only),
+# as two screens of 1920 x 1080 side by side: DUMMY0 at the left, DUMMY1 (the projector) at its
+# right. e2e_unplug_second and e2e_plug_second take the second away and bring it back, as a cable
+# would (at another place when given). Returns 77 (a skip) where Xorg or its dummy driver is missing.
+e2e_start_two_screens() {
+  local d
+  [ -x /usr/lib/xorg/Xorg ] && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || {
+    echo "Xorg or its dummy driver is not installed (scripts/setup test installs them)"
+    return 77
+  }
+  E2E_TMP=$(mktemp -d)
+  trap e2e_stop EXIT
+  for d in $(seq 141 190); do  # apart from the Xvfb displays, as Xorg starts more slowly
+    if [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; then continue; fi
+    : >"$E2E_TMP/display"
+    Xorg :$d -config "$E2E_SCRIPTS/../tests/e2e/xorg-dummy-two-screens.conf" -noreset \
+      -nolisten tcp -novtswitch -sharevts -logfile "$E2E_TMP/xorg.log" -displayfd 3 \
+      3>"$E2E_TMP/display" >"$E2E_TMP/xorg.out" 2>&1 &
+    E2E_XVFB=$!
+    e2e_wait_until 20 test -s "$E2E_TMP/display" && break
+    kill "$E2E_XVFB" 2>/dev/null || true
+    wait "$E2E_XVFB" 2>/dev/null || true
+    E2E_XVFB=
+  done
+  [ -n "${E2E_XVFB:-}" ] || { echo "Xorg did not start"; cat "$E2E_TMP/xorg.out"; return 1; }
+  export DISPLAY=:$d
+  xrandr --newmode 1920x1080d 173.00 1920 2048 2248 2576 1080 1083 1088 1120 -hsync +vsync
+  xrandr --addmode DUMMY0 1920x1080d
+  xrandr --addmode DUMMY1 1920x1080d
+  xrandr --output DUMMY0 --mode 1920x1080d --pos 0x0
+  e2e_plug_second
+}
+e2e_plug_second() { xrandr --output DUMMY1 --mode 1920x1080d --pos "${1:-1920x0}"; }  # [XxY]
+e2e_unplug_second() { xrandr --output DUMMY1 --off; }
+
 e2e_stop() {
   # A program whose event loop is stuck never ends on SIGTERM: after 5 s, SIGKILL, so that a
   # failing test ends instead of waiting for it.
