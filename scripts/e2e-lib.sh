@@ -441,10 +441,11 @@ e2e_moodscreen_counts() {  # LIKED INDIFFERENT DISLIKED
 e2e_moodscreen_picture_button() { xdotool mousemove 816 324 click 1; }
 e2e_moodscreen_close_scene() { xdotool mousemove 1012 767 click 1; }
 
-# Counts the pixels of a colour (within 12%) in a rectangle of a screenshot.
+# Counts the pixels of a colour (within 12%) in a rectangle of a screenshot. Without the alpha
+# channel a screenshot may have: ImageMagick 7 (Debian 13) averages it into the mean.
 e2e_count_colour() {  # FILE GEOMETRY COLOUR
-  convert "$1" -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" -fill white -opaque "$3" \
-    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+  convert "$1" -alpha off -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" \
+    -fill white -opaque "$3" -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
 
 # ---- The Windows build under Wine (tests/windows/*.sh).

@@ -25,7 +25,7 @@ shot() {
 # WIDTHxHEIGHT+X+Y of what is not weston's background.
 drawn_area() { convert "$1" -fuzz 2% -format '%@' info:; }
 # Pixels that are black, or nearly: an undrawn window is black all over.
-black_pixels() { convert "$1" -colorspace gray -threshold 4% -negate -format '%[fx:round(mean*w*h)]' info:; }
+black_pixels() { convert "$1" -alpha off -colorspace gray -threshold 4% -negate -format '%[fx:round(mean*w*h)]' info:; }
 # Below the painted-over corner; the chart's dark greys count too, a few thousand at most.
 background_pixels() { e2e_count_colour "$1" 1024x720+0+48 "rgb(48,48,48)"; }
 # The screen still for three tenths of a second; the last screenshot in FILE.
