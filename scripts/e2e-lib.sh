@@ -113,6 +113,19 @@ e2e_start_openbox() {
   e2e_wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
+# Starts fluxbox with a configuration of its own: no toolbar (its clock would keep the screen from
+# being still) and no wallpaper (its setter would show a message window).
+e2e_start_fluxbox() {
+  local home=$E2E_TMP/fluxbox-home
+  mkdir -p "$home/.fluxbox"
+  printf '%s\n' "session.screen0.toolbar.visible: false" \
+    "session.styleOverlay: $home/.fluxbox/overlay" >"$home/.fluxbox/init"
+  echo "background: none" >"$home/.fluxbox/overlay"
+  HOME="$home" fluxbox -rc "$home/.fluxbox/init" >"$E2E_TMP/fluxbox.log" 2>&1 &
+  E2E_HELPERS+=($!)
+  e2e_wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
 # Starts the accessibility bus's launcher on the session bus (the caller waits for the bus as it
 # needs it); e2e_stop ends it.
 e2e_start_atspi() {

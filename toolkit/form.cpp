@@ -155,7 +155,13 @@ void TForm::Show() {
             Qt::UniqueConnection);
   // Not activateWindow(): Qt counts a window whose owner is active as active already, and would
   // leave the keyboard with the owner.
-  if (QWindow* window = windowHandle()) window->requestActivate();
+  if (QWindow* window = windowHandle()) {
+    window->requestActivate();
+    // A window without an owner shown over another of the program's (moodscreen's scene over the
+    // entry screen): a window manager may keep the keyboard and the top there (fluxbox, for a
+    // focused full-screen window), while an owned window gets its owner's.
+    if (!popupParent_) platform::ActivateOverOwnWindow(window);
+  }
 }
 
 int TForm::ShowModal() {

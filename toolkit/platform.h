@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+class QWindow;
+
 namespace platform {
 
 // Before the application object exists.
@@ -86,6 +88,12 @@ bool SystemSizesFullScreen();
 // program draws the title bar itself; 0 where the window system draws it (and decides how a
 // long title is cut).
 int TitleBarWidth(const QString& title);
+
+// Once `window` is mapped while another window of the program has the keyboard, makes it that
+// window's own and asks for its activation again: a window manager that gives no new window the
+// keyboard over a focused full-screen one, and keeps that one above (fluxbox), gives it to one of
+// the focused window's own. On X11 only; elsewhere the system's activation does it.
+void ActivateOverOwnWindow(QWindow* window);
 
 // Keeps Qt's own settings (QSettings, the colour dialog's custom colours among them) from the
 // system's store, so that nothing is read from it or written to it: these programs store nothing.

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -537,6 +538,59 @@ bool SystemSizesFullScreen() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->connection()) return true;
   return WindowManagerRuns(x11->connection());
+}
+
+namespace {
+// Set on a window while one waits for its mapping.
+constexpr char kOwnedWhenMapped[] = "toolkitOwnedWhenMapped";
+
+class OwnedWhenMapped : public QObject, public QAbstractNativeEventFilter {
+ public:
+  OwnedWhenMapped(QWindow* window, xcb_connection_t* connection)
+      : QObject(window),
+        window_(window),
+        id_(xcb_window_t(window->winId())),
+        connection_(connection) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~OwnedWhenMapped() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY ||
+        reinterpret_cast<const xcb_map_notify_event_t*>(event)->window != id_)
+      return false;
+    QWindow* focused = QGuiApplication::focusWindow();
+    if (focused && focused != window_ && focused->handle()) {
+      // Qt gives WM_TRANSIENT_FOR only to dialogs and tools, and takes it away from other windows
+      // as it maps them (QXcbWindow::show), so it is set here, once mapped; the activation asked
+      // again after it reaches the window manager after the new owner.
+      const auto owner = xcb_window_t(focused->winId());
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_TRANSIENT_FOR,
+                          XCB_ATOM_WINDOW, 32, 1, &owner);
+      xcb_flush(connection_);
+      window_->requestActivate();
+    }
+    window_->setProperty(kOwnedWhenMapped, QVariant());
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+  xcb_window_t id_;
+  xcb_connection_t* connection_;
+};
+}  // namespace
+
+void ActivateOverOwnWindow(QWindow* window) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection() || !window->handle() || window->isExposed() ||
+      window->property(kOwnedWhenMapped).toBool())
+    return;
+  window->setProperty(kOwnedWhenMapped, true);
+  new OwnedWhenMapped(window, x11->connection());
 }
 
 namespace {

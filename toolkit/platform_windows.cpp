@@ -50,6 +50,9 @@ void KeepRuntimeFolderAway() {}
 
 bool AddressSpaceLimited() { return MemoryLimited(); }
 
+// The foreground process may pass the foreground on, which Qt's activation already does.
+void ActivateOverOwnWindow(QWindow*) {}
+
 void KeepSettingsAway() {
   // Settings in files go to a folder that can never exist: one inside the executable file. Qt's
   // native settings are the registry, which no path moves. Qt's colour dialog writes its custom

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Both programs under a real window manager (openbox) in Xvfb: the tally window closed by the
-# window manager's close asks first (No keeps it, Yes ends the program); the settings window
-# belongs to the tally window and stays above it after a click on it; windows carry their desktop
-# entry's name; moodscreen's scene hides on the window manager's close and comes back at the next
-# press of the picture button. E2E_SHOTS=folder keeps screenshots of every window.
+# Both programs under a real window manager in Xvfb (openbox, or the one named as the second
+# argument: fluxbox, which keeps the focused full-screen window above the others): the tally
+# window closed by the window manager's close asks first (No keeps it, Yes ends the program); the
+# settings window belongs to the tally window and stays above it after a click on it; windows
+# carry their desktop entry's name; moodscreen's scene hides on the window manager's close and
+# comes back at the next press of the picture button, each time above the entry screen and with
+# the keyboard. E2E_SHOTS=folder keeps screenshots of every window.
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"
+wm=${2:-openbox}
+command -v "$wm" >/dev/null || fail "$wm is not installed (scripts/setup test installs it)"
 e2e_start_x 1024x768
-e2e_start_openbox || fail "openbox did not start"
-shot() { [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot "$E2E_SHOTS/wm-$1.png"; }
+"e2e_start_$wm" || fail "$wm did not start"
+shot() { [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot "$E2E_SHOTS/wm-$wm-$1.png"; }
 hex() { printf '0x%x' "$1"; }
 # Client windows from the bottom of the stack to its top.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g'; }
@@ -25,6 +28,15 @@ above() {  # UPPER LOWER: true when UPPER lies above LOWER in the stack
     i=$((i + 1))
   done
   [ "$at_upper" -gt "$at_lower" ] && [ "$at_lower" -ge 0 ]
+}
+# The scene shown over the entry screen and with the keyboard, as the window manager left it (a
+# window that stays below is not activated: fluxbox marks it as asking for attention instead).
+scene_shown() {  # SCENE
+  e2e_wait_until 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $1 ]" \
+    || fail "the scene is not the active window (active: $(xdotool getactivewindow))"
+  e2e_wait_focus "$1" || fail "the scene does not have the keyboard"
+  above "$1" "$entry" || fail "the scene is below the entry screen"
+  e2e_wait_drawn "$E2E_TMP/scene.png"
 }
 alt_f4() {  # WINDOW: the window manager's close, from its own key binding
   e2e_activate "$1"
@@ -93,7 +105,7 @@ xdotool search --onlyvisible --name '^Moodscreen$' >/dev/null || fail "the entry
 e2e_moodscreen_counts 12 5 3
 e2e_moodscreen_picture_button
 scene=$(e2e_wait_role Form2)
-e2e_wait_drawn "$E2E_TMP/scene.png"
+scene_shown "$scene"
 shot scene
 [ "$(xdotool search --onlyvisible --name '^Moodscreen$' | wc -l)" -eq 2 ] \
   || fail "the scene is not named Moodscreen"
@@ -104,8 +116,9 @@ kill -0 "$E2E_PROGRAM" 2>/dev/null || fail "closing the scene ended the program"
 echo "window manager's close hides the scene"
 e2e_wait_pixel "$E2E_TMP/entry2.png" 150 150 "0 255 0" || fail "the entry screen is not back"
 e2e_moodscreen_picture_button
-e2e_wait_role Form2 >/dev/null || fail "the scene did not come back"
-echo "the next press shows the scene again"
+scene=$(e2e_wait_role Form2) || fail "the scene did not come back"
+scene_shown "$scene"
+echo "the next press shows the scene again, above the entry screen"
 e2e_moodscreen_close_scene
 e2e_wait_exit 5 || fail "X did not end the program"
 wait "$E2E_PROGRAM" || fail "moodscreen: exit status $?"
