@@ -27,11 +27,20 @@ class TAnnouncer : public QWidget {
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);
     hide();
+    window->installEventFilter(this);
   }
   void Say(const QString& text) {
     setAccessibleName(text);
     show();
     raise();
+  }
+
+ protected:
+  // Said once: a shown one would show again with its window, and be said again each time the
+  // window is shown.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Hide) hide();
+    return false;
   }
 };
 

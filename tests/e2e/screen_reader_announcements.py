@@ -51,12 +51,21 @@ def hear_after(keys, expected):
     check(f"after {' '.join(keys)}", heard[-1:] if expected not in heard else [expected],
           [expected])
 
-def active_window(app, name):
-    """Waits until the program's window called name is the active one: keys go there."""
+def hear_only_after(keys, expected):
+    """What the keys make said, and nothing before it since heard was cleared: a window shown
+    again says no earlier notification again."""
+    subprocess.run(["xdotool", "key", *keys], check=True)
+    run_until(lambda: expected in heard)
+    check(f"heard until after {' '.join(keys)}", list(heard), [expected])
+
+def active_window(app, name, which=lambda w: True):
+    """Waits until the program's window called name (the one which tells, of two so called) is
+    the active one: keys go there."""
     def active():
         for i in range(app.childCount):
             w = app.getChildAtIndex(i)
-            if w is not None and w.name == name and w.getState().contains(pyatspi.STATE_ACTIVE):
+            if w is not None and w.name == name and w.getState().contains(pyatspi.STATE_ACTIVE) \
+                    and which(w):
                 return True
         return False
     if not run_until(active, 10):
@@ -73,6 +82,7 @@ def walk(node, found):
 program = sys.argv[1]
 app = find_app(program)
 if program == "vote":
+    opened = False
     for keys, said in [
         (["2"], "Да: 1"),
         (["2"], "Да: 2"),
@@ -81,15 +91,25 @@ if program == "vote":
         (["F11"], "Полный экран"),
         (["2"], "Да: 3"),
         (["Escape"], "Обычный вид"),
-        (["ctrl+comma"], None),
+        (["ctrl+comma"], "window: Настройки"),
         (["ctrl+equal"], "Ответов: 3"),
         (["ctrl+minus"], "Ответов: 2"),
         (["ctrl+shift+Delete"], "Голоса обнулены"),
+        # Closed and opened again, the settings window does not say its last notification again.
+        (["Escape"], "window: Голосование по вопросу:"),
+        (["ctrl+comma"], "window: Настройки"),
+        (["ctrl+equal"], "Ответов: 3"),
+        (["ctrl+minus"], "Ответов: 2"),
     ]:
-        if said is None:
-            # Opens a window: what follows is typed once it has the keyboard.
+        if said.startswith("window: "):
+            # Shows a window: what follows is typed once it has the keyboard.
+            heard.clear()
             subprocess.run(["xdotool", "key", *keys], check=True)
-            active_window(app, "Настройки")
+            active_window(app, said[len("window: "):])
+            opened = True
+        elif opened:
+            hear_only_after(keys, said)
+            opened = False
         else:
             hear_after(keys, said)
     panels = [n for n in walk(app, []) if n.name == "Ответы"]
@@ -115,6 +135,15 @@ else:
                    ("Понравилось", "Безразлично", "Не понравилось")],
           ["Понравилось: 12, 60%", "Безразлично: 5, 25%", "Не понравилось: 3, 15%"])
     check("markers in the tree", [n for n in names if n.startswith("Голос:")], [])
+    # Back to the entry screen, 2 in each of the three boxes (Tab goes round them, from the one
+    # with the focus), and the scene again: it says the new result only, not the one before.
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    active_window(app, "Moodscreen", lambda w: not any(c.name == "X" for c in walk(w, [])))
+    for box in range(3):
+        subprocess.run(["xdotool", "key", *(["Tab"] if box else []), "ctrl+a"], check=True)
+        subprocess.run(["xdotool", "type", "2"], check=True)
+    heard.clear()
+    hear_only_after(["Return"], "Понравилось: 2, 33%. Безразлично: 2, 33%. Не понравилось: 2, 33%.")
 
 if failures:
     print("FAIL:", *failures, sep="\n  ")
