@@ -50,7 +50,14 @@ void TApplication::Created(TForm* form) {
 
 int TApplication::Run() {
   // Shown once: a loop run again (a test driving the windows) neither raises nor activates it.
-  if (mainForm_ && !mainForm_->isVisible()) mainForm_->Show();
+  if (mainForm_ && !mainForm_->isVisible()) {
+    mainForm_->Show();
+    // No memory for the main window's buffer (said on standard error): nothing to run.
+    if (!mainForm_->isVisible()) {
+      DestroyForms();
+      return 1;
+    }
+  }
   running_ = true;
   int code = 0;
   {

@@ -4,11 +4,20 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QWidget>
+#include <cstdio>
 
 #include "platform.h"
+#include "workarounds.h"
 
 bool BufferFits(QSize size) {
   return platform::MemoryAvailable(qint64(size.width()) * size.height() * 4 + (qint64(8) << 20));
+}
+
+bool ShowingFits(const QWidget* window) {
+  if (!WorkaroundOn(Workaround::BufferGuard) || BufferFits(window->size())) return true;
+  std::fprintf(stderr, "%s: недостаточно памяти, чтобы показать окно \"%s\"\n",
+               qPrintable(QCoreApplication::applicationName()), qPrintable(window->windowTitle()));
+  return false;
 }
 
 namespace {

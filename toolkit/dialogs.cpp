@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "bufferguard.h"
 #include "forms.h"
 #include "handlererrors.h"
 
@@ -82,7 +83,7 @@ bool TColorDialog::Execute() {
   dialog.setParent(owner, dialog.windowFlags());
   dialog.setAttribute(Qt::WA_Moved, false);  // centred on its owner at every showing
   dialog.setCurrentColor(ToQColor(color_));
-  const bool accepted = dialog.exec() == QDialog::Accepted;
+  const bool accepted = ShowingFits(&dialog) && dialog.exec() == QDialog::Accepted;
   dialog.hide();
   dialog.setParent(nullptr, dialog.windowFlags());
   ReturnKeyboard(owner, opener);
@@ -102,7 +103,7 @@ void ExecCentred(QMessageBox& box) {
     box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
   }
   KeepInsideScreen(&box);
-  box.exec();
+  if (ShowingFits(&box)) box.exec();
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 
 #include "accessible.h"
 #include "align.h"
@@ -136,7 +137,7 @@ void TForm::Show() {
   // largest size of the screen's shape that has it, instead of painting without a buffer.
   QSize fits = area.size();
   const auto roomFor = [](QSize size) {
-    return BufferFits(QSize(size.width(), size.height() * 2));
+    return BufferFits(QSize(size.width(), std::min(size.height(), INT_MAX / 2) * 2));
   };
   while (coversScreen_ && fits.width() > 160 && !roomFor(fits)) fits /= 2;
   if (coversScreen_ && fits != area.size()) {
@@ -146,6 +147,8 @@ void TForm::Show() {
     // Where no window manager honours the full-screen state, the geometry still covers it.
     if (target) setGeometry(area);
     showFullScreen();
+  } else if (!isVisible() && !ShowingFits(this)) {
+    return;  // a dialog's ShowModal then returns at once, nothing chosen
   } else {
     show();
   }

@@ -1,6 +1,7 @@
 // The buffer guard under a real address-space limit: each case runs in a child process of its
 // own, which sets RLIMIT_AS just above what it uses once its window is shown, then asks for a
-// size whose back buffer cannot fit, as the program or as the window system.
+// size whose back buffer cannot fit, as the program or as the window system, or shows a second
+// window, a dialog, at such a size for the first time.
 #include <qpa/qwindowsysteminterface.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "bufferguard.h"
+#include "form.h"
 
 namespace {
 // The process's address space now, from /proc.
@@ -44,10 +46,14 @@ enum Outcome : int {
   kNoLimit = 13,       // the limit could not be set
   kSmallRefused = 14,  // a size that fits was refused
   kInactive = 15,      // a paint without a buffer
+  kShownWithout = 16,  // a dialog shown with no memory for its buffer
 };
 
+enum class Asked { ByProgram, BySystem, FirstShowing };
+
 // Runs in the child: the whole case, ending in one outcome.
-int RunCase(bool guarded, bool bySystem) {
+int RunCase(bool guarded, Asked asked) {
+  const bool bySystem = asked == Asked::BySystem;
   int argc = 1;
   char name[] = "tst_bufferguard";
   char* argv[] = {name, nullptr};
@@ -69,6 +75,17 @@ int RunCase(bool guarded, bool bySystem) {
       window.resize(size);
     QCoreApplication::processEvents();
   };
+  if (asked == Asked::FirstShowing) {
+    TForm dialog;
+    dialog.SetBorderStyle(TBorderStyle::ToolWindow);
+    dialog.SetCaption(QStringLiteral("Правка"));
+    dialog.SetDesignBounds(0, 0, 8192, 8192);  // 256 MiB of buffer
+    if (dialog.ShowModal() != mrNone || dialog.isVisible()) return kShownWithout;
+    const int before = window.paints;
+    window.update();
+    if (!QTest::qWaitFor([&] { return window.paints > before; })) return kInactive;
+    return window.inactivePainters == 0 ? kKept : kInactive;
+  }
   ask(QSize(400, 300));  // fits
   if (window.size() != QSize(400, 300)) return kSmallRefused;
   ask(QSize(8192, 8192));
@@ -80,9 +97,9 @@ int RunCase(bool guarded, bool bySystem) {
 }
 
 // Forks, runs the case in the child, and returns its outcome; -1 when it died or hung.
-int InChild(bool guarded, bool bySystem) {
+int InChild(bool guarded, Asked asked) {
   const pid_t child = fork();
-  if (child == 0) _exit(RunCase(guarded, bySystem));
+  if (child == 0) _exit(RunCase(guarded, asked));
   if (child < 0) return -1;
   int status = 0;
   QDeadlineTimer deadline(8000);
@@ -97,6 +114,7 @@ int InChild(bool guarded, bool bySystem) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 }  // namespace
+Q_DECLARE_METATYPE(Asked)
 
 class TstBufferGuard : public QObject {
   Q_OBJECT
@@ -109,19 +127,22 @@ class TstBufferGuard : public QObject {
 
   void underAnAddressSpaceLimit_data() {
     QTest::addColumn<bool>("guarded");
-    QTest::addColumn<bool>("bySystem");
+    QTest::addColumn<Asked>("asked");
     QTest::addColumn<int>("outcome");
-    QTest::newRow("guarded, asked by the program") << true << false << int(kKept);
-    QTest::newRow("guarded, imposed by the window system") << true << true << int(kKept);
+    QTest::newRow("guarded, asked by the program") << true << Asked::ByProgram << int(kKept);
+    QTest::newRow("guarded, imposed by the window system") << true << Asked::BySystem << int(kKept);
     // Without the guard the window takes the size, with no buffer behind it: what the guard is for.
-    QTest::newRow("unguarded, imposed by the window system") << false << true << int(kGrown);
+    QTest::newRow("unguarded, imposed by the window system")
+        << false << Asked::BySystem << int(kGrown);
+    // A modal dialog too large for the memory left is not shown, and the window goes on painting.
+    QTest::newRow("a dialog's first showing") << true << Asked::FirstShowing << int(kKept);
   }
 
   void underAnAddressSpaceLimit() {
     QFETCH(bool, guarded);
-    QFETCH(bool, bySystem);
+    QFETCH(Asked, asked);
     QFETCH(int, outcome);
-    QCOMPARE(InChild(guarded, bySystem), outcome);
+    QCOMPARE(InChild(guarded, asked), outcome);
   }
 
   // Without a limit every size fits (a probe, not an allocation that stays).
