@@ -6,8 +6,8 @@ set -euo pipefail
 E2E_HELPERS=()  # processes started beside the program (window manager, accessibility bus)
 E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-e2e_start_x() {  # WIDTHxHEIGHT
-  local size=${1:-1024x768} d
+e2e_start_x() {  # WIDTHxHEIGHT [DEPTH]
+  local size=${1:-1024x768} depth=${2:-24} d
   E2E_TMP=$(mktemp -d)
   trap e2e_stop EXIT
   # Other tests (of other worktrees too) start servers at the same time: a display that looked
@@ -18,7 +18,7 @@ e2e_start_x() {  # WIDTHxHEIGHT
   for d in $(seq 90 140); do
     if [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; then continue; fi
     : >"$E2E_TMP/display"
-    Xvfb :$d -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    Xvfb :$d -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset \
       3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     for _ in $(seq 100); do

@@ -37,6 +37,17 @@ void KeepRuntimeFolderAway();
 // too, with exit status 1; Qt's messages meanwhile are held and printed once the object exists.
 std::string DisplayProblem(const char* program);
 
+// Empty where the main thread's stack can be raised (GiveThreadsRoom, before this) to what the
+// text and font code needs, else the one line that says why not: under a hard stack limit of less
+// (ulimit -s 88) Qt's first paint overflows it in FreeType.
+std::string StackProblem(const char* program);
+
+// Empty where the address space left under a limit on it (ulimit -v) holds what the program needs
+// to start and show its windows, else the one line that says so. With less, Qt's start does not
+// end in a message: a thread it cannot start leaves it waiting for ever, a plug-in it cannot map
+// looks missing, and fontconfig or a window's buffer end it with a crash.
+std::string MemoryProblem(const char* program);
+
 // Loads the system's font configuration on a thread of its own while Qt's application object is
 // made: the larger part of what a window's first text costs, otherwise paid on the way to the
 // first frame. Made before the application object; Finish() once it exists, before any text is

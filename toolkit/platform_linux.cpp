@@ -240,12 +240,22 @@ bool WaylandOpens() {
   return connected;
 }
 
-bool X11Opens() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);  // the display DISPLAY names
-  const bool opened = connection && xcb_connection_has_error(connection) == 0;
+// The colour depth of the X11 display DISPLAY names (its first screen's, where Qt's windows go),
+// 0 where it does not open.
+int X11Depth() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  int depth = 0;
+  if (connection && xcb_connection_has_error(connection) == 0)
+    if (const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data)
+      depth = screen->root_depth;
   xcb_disconnect(connection);
-  return opened;
+  return depth;
 }
+
+// Qt's X11 windows take the screen's depth, and Qt has a buffer format for 15, 16, 24 and 30 bits
+// only: on a screen of fewer (Xvfb -screen 0 1024x768x8) it paints with painters that are not
+// active, and a line edit's cursor crashes it.
+constexpr int kLeastDepth = 15;
 
 std::string X11Display() {
   const QByteArray display = qgetenv("DISPLAY");
@@ -310,7 +320,11 @@ std::string DisplayProblem(const char* program) {
       }
       line = name + ": не удалось открыть дисплей" + display;
     } else if (platform == "xcb") {
-      if (X11Opens()) {
+      if (const int depth = X11Depth(); depth > 0 && depth < kLeastDepth) {
+        line = name + ": не удалось открыть дисплей" + X11Display() + ": глубина цвета " +
+               std::to_string(depth) + " бит, нужно не меньше " + std::to_string(kLeastDepth);
+        return problem.empty() ? line : problem;  // Qt would take this display: it cannot
+      } else if (depth > 0) {
         opened = name + ": не удалось открыть дисплей" + X11Display() +
                  ": нет модуля Qt для X11 (пакет libqt6gui6)";
         break;
@@ -460,6 +474,38 @@ void FontPreload::Finish() {
   }
   state_->activationToken.reset();
   state_->startupId.reset();
+}
+
+namespace {
+// The main thread's stack that the first paint of both programs needs, with room to spare: they
+// paint under a hard limit of 128 KB and crash under 88 KB (in FreeType, Qt 6.4.2).
+constexpr rlim_t kMainStack = rlim_t(256) << 10;
+
+// What the address space must still hold once the program runs main: Qt's platform plug-in and
+// its libraries, the threads Qt starts, the fonts, every window's buffer at its design size.
+// With 2 MB less vote had no room for its colour dialog (Qt 6.4.2, 6.8.2 too at 4 MB less);
+// with less still both hung (92 to 106 MB in all, 79 MB of it in use at main in the Debug
+// build), lost their X11 plug-in (84 to 92 MB) or crashed on a dialog's first showing (110 to
+// 113 MB).
+constexpr qint64 kStartRoom = qint64(48) << 20;
+}  // namespace
+
+std::string StackProblem(const char* program) {
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY ||
+      stack.rlim_cur >= kMainStack)
+    return {};
+  return std::string(program) + ": стек ограничен " + std::to_string(stack.rlim_cur >> 10) +
+         " КБ (ulimit -s), программе нужно не меньше " + std::to_string(kMainStack >> 10) + " КБ";
+}
+
+std::string MemoryProblem(const char* program) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      MemoryAvailable(kStartRoom))
+    return {};
+  return std::string(program) + ": недостаточно памяти: адресное пространство ограничено " +
+         std::to_string(limit.rlim_cur >> 20) + " МБ (ulimit -v)";
 }
 
 bool AddressSpaceLimited() {

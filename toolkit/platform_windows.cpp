@@ -37,6 +37,11 @@ void KeepBusFromLaunching() {}
 // A desktop is always there to draw on.
 std::string DisplayProblem(const char*) { return std::string(); }
 
+// A thread's stack is the executable's own (its header), and a job object's memory limit is met
+// where each allocation is made.
+std::string StackProblem(const char*) { return std::string(); }
+std::string MemoryProblem(const char*) { return std::string(); }
+
 // Qt's Windows font database asks the system for fonts as it needs them: there is no font
 // configuration to load ahead, so the preload declines.
 struct FontPreload::State {};

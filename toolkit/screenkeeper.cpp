@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 #include "fitarea.h"
 #include "platform.h"
@@ -18,7 +19,13 @@ QRect FittedClient(const QWidget* window, const QMargins& frame, QPoint corner, 
   if (!target) target = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!target) return client;
   const bool sizeable = window->minimumSize() != window->maximumSize();
-  return FitIntoArea(client, frame, target->availableGeometry(), sizeable, window->minimumSize());
+  // At a fractional scale Qt rounds a window's corner and its size to device pixels each on its
+  // own, so that a window filling the area could end a pixel past the screen's edge (1025 of 1024
+  // at 1.5): the area is taken a pixel smaller on the right and at the bottom there.
+  QRect area = target->availableGeometry();
+  if (const qreal ratio = target->devicePixelRatio(); ratio != std::floor(ratio))
+    area.adjust(0, 0, -1, -1);
+  return FitIntoArea(client, frame, area, sizeable, window->minimumSize());
 }
 
 // Fits a window as it is shown, with the frame it had before or a usual one; then, once the

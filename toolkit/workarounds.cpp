@@ -22,6 +22,8 @@ constexpr Named kNames[] = {
     {Workaround::FrameEstimate, "frame-estimate"},
     {Workaround::RuntimeFolder, "runtime-folder"},
     {Workaround::PaintThreads, "paint-threads"},
+    {Workaround::StartRoom, "start-room"},
+    {Workaround::ScaleCheck, "scale-check"},
 };
 
 unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }

@@ -24,8 +24,10 @@
 enum class Workaround {
   // "display-check": Qt ends the program with qFatal, an abort and a core, when no display of
   // the platforms it tries (Wayland's, X11's) can be opened, or one opens where Qt's module for
-  // it is missing; the programs say so in a line of their own and exit with 1.
-  // platform::DisplayProblem. Pinned by tests/e2e/no_display.sh and wayland_no_display.sh.
+  // it is missing; the programs say so in a line of their own and exit with 1. So too for an X11
+  // display of fewer than 15 bits, where Qt (6.4.2 and 6.8.2) has no buffer format for a window
+  // and crashes at a line edit's cursor. platform::DisplayProblem. Pinned by
+  // tests/e2e/no_display.sh, wayland_no_display.sh and display_depths.sh.
   DisplayCheck,
   // "bus-guard": Qt's D-Bus library (the screen-reader bridge, the platform theme) autolaunches
   // a bus daemon (dbus-launch) where no session bus is reachable, a process that outlives the
@@ -60,8 +62,9 @@ enum class Workaround {
   PointerHold,
   // "buffer-guard": Qt paints a window whose back buffer could not be had with painters that are
   // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
-  // at its size instead of growing to one with no memory for its buffer. GuardWindowBuffers.
-  // Pinned by tests/toolkit/tst_bufferguard.cpp and tests/e2e/memory_limits.sh.
+  // at its size instead of growing to one with no memory for its buffer (GuardWindowBuffers), and
+  // a dialog with no memory for its buffer is not shown at all (ShowingFits). Pinned by
+  // tests/toolkit/tst_bufferguard.cpp and tests/e2e/memory_limits.sh.
   BufferGuard,
   // "frame-estimate": Qt's xcb platform reports no frame for a window until the window manager
   // has framed it, after it is mapped; a window placed before then is fitted with a usual frame.
@@ -87,6 +90,21 @@ enum class Workaround {
   // and SIGTERM does not end it) and tests/e2e/memory_limits.sh (the colour dialog never paints
   // at 128 MB).
   PaintThreads,
+  // "start-room": Qt's start under a tight limit ends in no message of its own: a main thread's
+  // stack under a hard limit of 88 KB overflows in FreeType at the first paint, and under an
+  // address-space limit a bus thread it cannot start leaves it waiting for ever, a plug-in it
+  // cannot map looks missing, and fontconfig and dialogs crash. The programs end at start with a
+  // line of their own where the stack or the address space left is less than they need. The
+  // address space on Qt 6.4.2 and 6.8.2 alike; the stack on 6.4.2 (6.8.2 paints under 64 KB,
+  // and is held to the same least stack). platform::StackProblem and MemoryProblem. Pinned by
+  // tests/e2e/process_limits.sh and tests/e2e/memory_limits.sh.
+  StartRoom,
+  // "scale-check": Qt applies QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and QT_FONT_DPI without a
+  // bound (0, -1 or nan leave no window for ever, 1000 a screen of one pixel and a 65376 x 65376
+  // window; Qt 6.8.2 the same); the programs end with a line of their own for a value out of
+  // bounds, and for a screen that at Qt's scale holds no window of theirs. ScaleProblem and
+  // ScreenProblem in toolkit/startup.cpp. Pinned by tests/e2e/qt_scale_values.sh.
+  ScaleCheck,
 };
 
 // Whether `workaround` takes effect in this run.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts each program under address-space limits from 128 MB up. Within seconds it either shows
-# its window, painted, or ends with a message of its own; never hangs, never dies of a signal.
+# Starts each program under address-space limits from 80 MB (in 4 MB steps to 128) up. Within
+# seconds it either shows its window, painted, or ends with status 1 and one line of its own;
+# never hangs, never dies of a signal.
 # Every window and dialog then opens and paints within seconds at every limit: vote's settings,
 # colour dialog and correction dialog, moodscreen's entry screen and result scene. On the
 # 1024 x 768 screen a window that shows is also resized to 8192 x 8192, a size whose buffers do
@@ -11,7 +12,7 @@
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
 screen=${2:-1024x768}
-limits=${3:-128 160 192 256 384 512 768}
+limits=${3:-$(seq 80 4 128) 160 192 256 384 512 768}
 fail() { echo "FAIL ($screen): $*"; exit 1; }
 if ldd "$build/vote/vote" | grep -q libasan; then
   echo "SKIP: AddressSanitizer reserves more address space than any limit here"
@@ -49,9 +50,11 @@ limited() {  # PROGRAM LIMIT-MB
     if ! kill -0 "$E2E_PROGRAM" 2>/dev/null; then
       wait "$E2E_PROGRAM" || code=$?
       E2E_PROGRAM=
-      [ "$code" -ge 1 ] && [ "$code" -lt 128 ] || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB: exit status $code"; }
-      [ -s "$E2E_TMP/program.log" ] || fail "$name at $2 MB ended without a message"
-      echo "$name at $2 MB: ended with status $code: $(tail -n 1 "$E2E_TMP/program.log")"
+      [ "$code" = 1 ] || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB: exit status $code"; }
+      local said
+      said=$(grep -v '^QStandardPaths' "$E2E_TMP/program.log" || true)
+      [ "$(printf '%s\n' "$said" | grep -c .)" = 1 ] || { cat "$E2E_TMP/program.log"; fail "$name at $2 MB ended without one line of its own"; }
+      echo "$name at $2 MB: ended with status 1: $said"
       return 0
     fi
     id=$(xdotool search --onlyvisible --pid "$E2E_PROGRAM" 2>/dev/null | head -n 1 || true)

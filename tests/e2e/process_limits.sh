@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Limits on threads (ulimit -u, as an unprivileged user: root is not held to it), on open files
-# (-n) and on the stack (-s). Under each, vote either shows its window, counts, and opens and
-# paints its settings window within seconds, or ends at once with status 1 and one line of its
-# own; it never hangs and never dies of a signal. moodscreen the same with its entry screen.
+# (-n) and on the stack (-s, which sets the hard limit too). Under each, vote either shows its
+# window, counts, and opens and paints its settings window within seconds, or ends at once with
+# status 1 and one line of its own; it never hangs and never dies of a signal. moodscreen the
+# same with its entry screen.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
@@ -81,7 +82,7 @@ limited() {  # PROGRAM "ULIMIT-OPTION VALUE"
   echo "$what: shown, counted, every window opened"
 }
 
-for limit in "-u 1" "-u 3" "-u 4" "-u 5" "-u 8" "-n 8" "-n 12" "-n 16" "-s 256"; do
+for limit in "-u 1" "-u 3" "-u 4" "-u 5" "-u 8" "-n 8" "-n 12" "-n 16" "-s 64" "-s 88" "-s 256"; do
   limited "$build/vote/vote" "$limit"
   limited "$build/moodscreen/moodscreen" "$limit"
 done
