@@ -136,6 +136,7 @@ e2e_start_atspi() {
 # Starts weston as a window of the X server (so xdotool types into it and screenshots see what it
 # shows) with a runtime folder and socket of its own, and gives its window the X focus; e2e_stop
 # ends it. Extra lines for weston.ini ("[keyboard]" ...) may follow. Sets E2E_WESTON_WINDOW.
+# With E2E_WESTON_OUTPUTS=N, weston has N outputs (screens), side by side across the X screen.
 e2e_start_weston() {  # [INI-LINE...]
   export XDG_RUNTIME_DIR=$E2E_TMP/runtime
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -148,15 +149,27 @@ e2e_start_weston() {  # [INI-LINE...]
       'close-animation=none' 'focus-animation=none'
     [ "$#" -eq 0 ] || printf '%s\n' "$@"
   } >"$E2E_TMP/weston.ini"
-  local size
+  local size outputs=${E2E_WESTON_OUTPUTS:-1} width window x=0
   size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
-  weston --backend=x11-backend.so --use-pixman --width="${size% *}" --height="${size#* }" \
-    --socket=vm-wayland --config="$E2E_TMP/weston.ini" >"$E2E_TMP/weston.log" 2>&1 &
+  width=$((${size% *} / outputs))
+  weston --backend=x11-backend.so --use-pixman --width="$width" --height="${size#* }" \
+    --output-count="$outputs" --socket=vm-wayland --config="$E2E_TMP/weston.ini" \
+    >"$E2E_TMP/weston.log" 2>&1 &
   E2E_HELPERS+=($!)
   e2e_wait_until 10 test -S "$XDG_RUNTIME_DIR/vm-wayland" \
     || { cat "$E2E_TMP/weston.log" >&2; echo "weston did not start" >&2; return 1; }
   e2e_wait_until 10 sh -c "xdotool search --classname '^weston-1\$' | grep -q ." \
     || { echo "no window of weston's" >&2; return 1; }
+  e2e_wait_until 10 sh -c "[ \$(xdotool search --classname '^weston-1\$' | wc -l) -ge $outputs ]" \
+    || { echo "not every output of weston's has its window" >&2; return 1; }
+  for window in $(xdotool search --classname '^weston-1$'); do
+    if [ "$x" -gt 0 ]; then
+      xdotool windowmove "$window" "$x" 0
+      e2e_wait_until 10 sh -c "xwininfo -id $window | grep -q 'Absolute upper-left X: *$x\$'" \
+        || { echo "weston's output window did not move to x = $x" >&2; return 1; }
+    fi
+    x=$((x + width))
+  done
   E2E_WESTON_WINDOW=$(xdotool search --classname '^weston-1$' | head -n 1)
   xdotool windowfocus --sync "$E2E_WESTON_WINDOW"
 }

@@ -26,7 +26,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() {
   AnswerButtons.Fill(nullptr);
   DefineControls();
-  DefineKeys();
+  DefineKeys(this);
 }
 
 void TForm1::DefineControls() {
@@ -219,12 +219,12 @@ void TForm1::FormClose(QObject*, TCloseAction& Action) {
 
 // ---- Keys
 
-void TForm1::DefineKeys() {
+void TForm1::DefineKeys(QWidget* window) {
   // A held key counts once, as a held mouse button does; a key typed again within a millisecond
   // (a macro keypad, a clicker) counts each time, though Qt marks it as a repeat.
   WatchKeyRepeats();
-  auto bind = [this](QKeySequence keys, std::function<void()> action) {
-    auto* shortcut = new QShortcut(keys, this);
+  auto bind = [this, window](QKeySequence keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(true);
     connect(shortcut, &QShortcut::activated, this, [this, action] {
@@ -251,10 +251,11 @@ void TForm1::DefineKeys() {
     });
   for (int blank : {int(Qt::Key_B), int(Qt::Key_Period), 0x0418, 0x042E})
     bind(QKeySequence(blank), [this] { ToggleBlank(); });
-  leavePresentation_ = bind(QKeySequence(Qt::Key_Escape), [this] {
+  QShortcut* leave = bind(QKeySequence(Qt::Key_Escape), [this] {
     if (presenting_) TogglePresentation();
   });
-  leavePresentation_->setEnabled(false);
+  leave->setEnabled(presenting_);
+  leavePresentation_.push_back(leave);
 }
 
 void TForm1::AnswerKeyPress(int slot) {
@@ -298,7 +299,12 @@ void TForm1::TogglePresentation() {
   if (!presenting_ && apart) {
     presenting_ = true;
     apart_ = true;
-    if (!Form4) Application.CreateForm(Form4);
+    if (!Form4) {
+      Application.CreateForm(Form4);
+      // A compositor that gives the new window the keyboard (weston) lets no program hand it
+      // back: there the presentation window answers the console's keys.
+      DefineKeys(Form4);
+    }
     Form4->SetBlanked(false);
     Form4->Follow(*this);
     Form4->ShowOn(apart);
@@ -330,7 +336,7 @@ void TForm1::TogglePresentation() {
   }
   blank_->hide();
   waiting_ = false;
-  leavePresentation_->setEnabled(presenting_);
+  for (QShortcut* leave : leavePresentation_) leave->setEnabled(presenting_);
   if (!presenting_)
     Say(QStringLiteral("Обычный вид"));
   else if (apart_)

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <deque>
+#include <vector>
 
 #include "answertable.h"
 #include "chart.h"
@@ -93,7 +94,8 @@ class TForm1 : public TForm {
 
  private:
   void DefineControls();
-  void DefineKeys();
+  // The operator's keys, in `window`.
+  void DefineKeys(QWidget* window);
   // What the tooltip and a screen reader say of answer button n's keys.
   static QString KeysOf(int n);
   void SpeakCounts();
@@ -118,7 +120,7 @@ class TForm1 : public TForm {
   BlackCover* blank_ = nullptr;
   QRect geometryBeforePresenting_;
   Qt::WindowStates stateBeforePresenting_;
-  QShortcut* leavePresentation_ = nullptr;
+  std::vector<QShortcut*> leavePresentation_;  // Esc, in each window that has the keys
 };
 
 extern TForm1* Form1;
