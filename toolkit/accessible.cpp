@@ -434,6 +434,13 @@ bool IsDecorative(const QWidget* control) {
 void Announce(QWidget* window, const QString& text) {
   if (!window || text.isEmpty()) return;
   window = window->window();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8 sends an announcement as such (AT-SPI's Announcement signal), which a screen reader
+  // says once, as it comes, and which no object keeps to be read again later.
+  QAccessibleAnnouncementEvent event(window, text);
+  QAccessible::updateAccessibility(&event);
+#else
+  // Qt 6.4 has no announcement: a notification that shows is said.
   // A new one each time: a screen reader keeps the name it read of an object, and would say the
   // earlier text again. The last few stay (hidden) while a reader may still be reading them: keys
   // pressed in a burst announce faster than it asks.
@@ -447,6 +454,7 @@ void Announce(QWidget* window, const QString& text) {
       earlier[i]->hide();
   }
   (new TAnnouncer(window))->Say(text);
+#endif
 }
 
 void AnnounceWhenActive(QWidget* window, const QString& text) {

@@ -51,19 +51,40 @@ class ScreenReader {
   }
   static void Listen(QAccessibleEvent* event) {
     QString name;
-    if (QAccessibleInterface* face = event->accessibleInterface())
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+      name = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    else
+#endif
+        if (QAccessibleInterface* face = event->accessibleInterface())
       name = face->text(QAccessible::Name);
     Heard_() << Heard{event->type(), event->object(), event->child(), name};
   }
 };
 
-// What a screen reader was told as notifications, in order.
-inline QStringList Announced(const ScreenReader& reader) {
-  QStringList said;
+// What a screen reader was told as announcements, in order, and by which window: on Qt 6.8
+// announcement events, on Qt 6.4 notifications that showed.
+struct Announcement {
+  QWidget* window;
+  QString text;
+};
+inline QList<Announcement> Announcements(const ScreenReader& reader) {
+  QList<Announcement> said;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  for (const Heard& h : reader.Of(QAccessible::Announcement))
+    if (auto* window = qobject_cast<QWidget*>(h.object)) said << Announcement{window, h.name};
+#else
   for (const Heard& h : reader.Of(QAccessible::ObjectShow)) {
     auto* widget = qobject_cast<QWidget*>(h.object);
     QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-    if (face && face->role() == QAccessible::Notification) said << h.name;
+    if (face && face->role() == QAccessible::Notification)
+      said << Announcement{widget->window(), h.name};
   }
+#endif
+  return said;
+}
+inline QStringList Announced(const ScreenReader& reader) {
+  QStringList said;
+  for (const Announcement& a : Announcements(reader)) said << a.text;
   return said;
 }

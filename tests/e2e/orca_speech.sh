@@ -31,9 +31,23 @@ orca=$!
 trap 'kill $orca 2>/dev/null || true; e2e_stop' EXIT
 e2e_wait_until 30 grep -q "SPEECH OUTPUT: 'Screen reader on" "$said" || fail "Orca did not start"
 
-# Waits until Orca has said TEXT as a notification.
+# Waits until Orca has said TEXT as the programs' Qt sends it: from Qt 6.8 on an announcement,
+# which Orca says as it is (a notification's text would follow its role, said on its own);
+# before, a notification that showed, which Orca says with its role.
+qt=$(readlink -f "$(ldd "$build/vote/vote" | awk '/libQt6Core\.so/ {print $3}')")
+qt=${qt##*.so.}
+if [ "$(printf '%s\n' 6.8 "$qt" | sort -V | head -n 1)" = 6.8 ]; then
+  spoken() {
+    grep -a "SPEECH OUTPUT: '" "$said" | sed "s/.*SPEECH OUTPUT: '//; s/' {.*//" |
+      TEXT=$1 awk '($0 == ENVIRON["TEXT"] || $0 == ENVIRON["TEXT"] ".") && last != "notification" \
+        { found = 1 } { last = $0 } END { exit !found }'
+  }
+else
+  spoken() { grep -qF "SPEECH OUTPUT: 'notification $1." "$said"; }
+fi
+echo "Qt $qt"
 heard() {  # TEXT
-  e2e_wait_until 10 grep -qF "SPEECH OUTPUT: 'notification $1." "$said" || fail "Orca did not say: $1"
+  e2e_wait_until 10 spoken "$1" || fail "Orca did not say: $1"
   echo "said: $1"
 }
 

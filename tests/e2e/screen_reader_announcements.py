@@ -1,7 +1,9 @@
 """Hears what a screen reader hears from vote or moodscreen (the argument) while keys are typed.
 
-Orca speaks an object of the notification role when it starts showing
-(object:state-changed:showing); that event, its source's role and name are what is checked."""
+On Qt 6.8 and later the programs send announcements (object:announcement), whose text is what is
+checked. Qt 6.4 has none: there Orca speaks an object of the notification role when it starts
+showing (object:state-changed:showing), and that event, its source's role and name are checked.
+Which one is asked of by the toolkit version the program reports."""
 import subprocess, sys, time
 import pyatspi
 from gi.repository import GLib
@@ -42,7 +44,8 @@ heard = []
 def on_showing(event):
     if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
         heard.append(event.source.name)
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+def on_announcement(event):
+    heard.append(event.any_data)
 
 def hear_after(keys, expected):
     heard.clear()
@@ -81,6 +84,12 @@ def walk(node, found):
 
 program = sys.argv[1]
 app = find_app(program)
+qt = tuple(int(n) for n in app.get_toolkit_version().split(".")[:2])
+print(f"toolkit: {app.get_toolkit_name()} {app.get_toolkit_version()}")
+if qt >= (6, 8):
+    pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
+else:
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 if program == "vote":
     opened = False
     for keys, said in [

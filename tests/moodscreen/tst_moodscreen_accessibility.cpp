@@ -63,10 +63,8 @@ class TestMoodscreenAccessibility : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     const QString result = "Понравилось: 12, 60%. Безразлично: 5, 25%. Не понравилось: 3, 15%.";
     QVERIFY(QTest::qWaitFor([&] {
-      for (const Heard& h : reader.Of(QAccessible::ObjectShow))
-        if (h.name == result &&
-            Face(static_cast<QWidget*>(h.object))->role() == QAccessible::Notification)
-          return true;
+      for (const Announcement& a : Announcements(reader))
+        if (a.text == result && a.window == Form2) return true;
       return false;
     }));
     QCOMPARE(Face(Form2->Shape1)->text(QAccessible::Name), QString("Понравилось: 12, 60%"));

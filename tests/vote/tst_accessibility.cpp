@@ -106,7 +106,7 @@ class TestAccessibility : public QObject {
         {Form2, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, "Голоса обнулены"},
     });
     // The settings window being in front, it says them itself.
-    QVERIFY(Form2->findChild<QWidget*>("Announcer"));
+    QCOMPARE(Announcements(reader).value(0).window, Form2);
 
     // A correction is said once the dialog has closed.
     Form1->activateWindow();
