@@ -127,10 +127,12 @@ echo "correction dialog: $width wide for a title $title_width wide"
 # the dialog's surface at a place the compositor tells, so the dialog's top left is the difference.
 read -r tally_w tally_h tally_x tally_y <<<"${window//[x+]/ }"
 # A busy machine may show the screen still before the dialog is drawn: the change is waited for.
+# Without the screenshots' alpha channel, which ImageMagick 7 (Debian 13) would compare too, so
+# that the difference's bounds took in the whole tally window.
 dialog_drawn() {
   still "$E2E_TMP/correction.png" || return 1
-  changed=$(convert "$E2E_TMP/before-correction.png" "$E2E_TMP/correction.png" -compose difference \
-    -composite -threshold 0 -fill black \
+  changed=$(convert "$E2E_TMP/before-correction.png" "$E2E_TMP/correction.png" -alpha off \
+    -compose difference -composite -threshold 0 -fill black \
     -draw "rectangle $tally_x,$tally_y $((tally_x + tally_w)),$((tally_y + 30))" -format '%@' info:)
   read -r changed_w changed_h changed_x changed_y <<<"${changed//[x+]/ }"
   [ "$changed_w" -ge $((width / 2)) ]
