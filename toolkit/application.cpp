@@ -26,8 +26,9 @@ bool TApplication::Initialize() {
   // what it needs.
   QAccessible::isActive();
   if (!KeepPaintingThreads()) {
-    std::fprintf(stderr, "%s: не удаётся запустить поток для рисования: недостаточно ресурсов\n",
-                 qPrintable(QCoreApplication::applicationName()));
+    const std::string name = QCoreApplication::applicationName().toStdString();
+    platform::ReportStartProblem(
+        name.c_str(), name + ": не удаётся запустить поток для рисования: недостаточно ресурсов");
     return false;
   }
   KeepSettingsAway();

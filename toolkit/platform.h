@@ -73,7 +73,17 @@ class FontPreload {
   std::unique_ptr<State> state_;
 };
 
+// Before the application object, once: marks the program as running for the Windows installer,
+// which does not replace or remove the programs' files while one runs (a named mutex there,
+// released as the process ends); nothing elsewhere.
+void MarkRunning();
+
 // At any time.
+
+// Says why the program does not start: the one line on standard error, and on Windows, where a
+// desktop program has no standard error to read, also in a message box titled `program`, which
+// returns once the user has closed it.
+void ReportStartProblem(const char* program, const std::string& line);
 
 // Whether the process runs under a limit on its address space.
 bool AddressSpaceLimited();

@@ -804,6 +804,14 @@ bool ThreadsCanStart(int count, qint64 stackBytes) {
   return enough;
 }
 
+// Nothing installs the programs while they run on Linux but the package manager, which replaces
+// files whole.
+void MarkRunning() {}
+
+void ReportStartProblem(const char*, const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void GiveThreadsRoom() {
   // Text shaping and fontconfig's parser need more stack than a small limit (ulimit -s 88)
   // leaves: the main thread's limit is raised as far as the hard limit lets it, and a thread

@@ -1,16 +1,16 @@
 // The platform seam on Windows: memory through VirtualAlloc, a job object's limits in place of an
-// address-space limit, console control events in place of signals; Qt's Windows platform reports
-// a window's frame from the start, and the desktop is always there.
+// address-space limit, window messages (which Qt answers) in place of signals, a message box for
+// what cannot start; Qt's Windows platform reports a window's frame from the start, and the
+// desktop is always there.
 #include <windows.h>
 
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QSettings>
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -161,13 +161,33 @@ int LatinKeyAtPlace(const QKeyEvent& event) {
   return Qt::Key_unknown;
 }
 
+// The installer's mark: a mutex in the global namespace, seen from every session (an all-users
+// install on a machine where another user runs a program). Where another user's program made it
+// first, theirs marks it.
+void MarkRunning() {
+  static const HANDLE mark = CreateMutexW(nullptr, FALSE, L"Global\\vote-moodscreen-running");
+  (void)mark;
+}
+
+void ReportStartProblem(const char* program, const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  const QString text = QString::fromUtf8(line.c_str());
+  const QString title = QString::fromUtf8(program);
+  MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
+              reinterpret_cast<const wchar_t*>(title.utf16()),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 // A thread's stack is what it asks for on Windows, whatever the process's own.
 void GiveThreadsRoom() {}
 
 namespace {
 struct Gate {
   HANDLE open = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~Gate() { CloseHandle(open); }
+  ~Gate() {
+    if (open) CloseHandle(open);
+  }
 };
 DWORD WINAPI WaitAtGate(void* gate) {
   WaitForSingleObject(static_cast<Gate*>(gate)->open, INFINITE);
@@ -199,39 +219,11 @@ bool ThreadsCanStart(int count, qint64 stackBytes) {
 // Windows' heap has no arena for each thread to reserve address space.
 void KeepThreadsSmall() {}
 
-namespace {
-// Ctrl+C and Ctrl+Break in the console the program was started from are Windows' requests to
-// end it. The system calls the handler on a thread of its own; the request goes to the main
-// thread through the message loop. Closing the console, logging off and shutting down come to
-// the windows as messages that Qt answers itself.
-class EndRequests : public QObject {
- public:
-  explicit EndRequests(std::function<void()> end) : end_(std::move(end)) {
-    current_.store(this);
-    SetConsoleCtrlHandler(&EndRequests::Handler, TRUE);
-  }
-  ~EndRequests() override {
-    SetConsoleCtrlHandler(&EndRequests::Handler, FALSE);
-    current_.store(nullptr);
-  }
-
- private:
-  static BOOL WINAPI Handler(DWORD type) {
-    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
-    EndRequests* requests = current_.load();
-    if (!requests) return FALSE;
-    QMetaObject::invokeMethod(
-        requests, [requests] { requests->end_(); }, Qt::QueuedConnection);
-    return TRUE;
-  }
-
-  static inline std::atomic<EndRequests*> current_{nullptr};
-  std::function<void()> end_;
-};
-}  // namespace
-
-std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end) {
-  return std::make_unique<EndRequests>(std::move(end));
+// A desktop program has no console whose Ctrl+C or Ctrl+Break could reach it, even when started
+// from one: Windows' requests to end it (closing its windows, logging off, shutting down) come to
+// its windows as messages that Qt answers itself. The object only stands for the answer.
+std::unique_ptr<QObject> AnswerEndSignals(std::function<void()>) {
+  return std::make_unique<QObject>();
 }
 
 }  // namespace platform

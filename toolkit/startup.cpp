@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -77,22 +76,23 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
   if (const std::string problem =
           WorkaroundOn(Workaround::ScaleCheck) ? ScaleProblem(program.name) : std::string();
       !problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
+    platform::ReportStartProblem(program.name, problem);
     return 1;
   }
   if (WorkaroundOn(Workaround::DisplayCheck)) {
     const std::string problem = platform::DisplayProblem(program.name);
     if (!problem.empty()) {
-      std::fprintf(stderr, "%s\n", problem.c_str());
+      platform::ReportStartProblem(program.name, problem);
       return 1;
     }
   }
+  platform::MarkRunning();
   platform::GiveThreadsRoom();
   if (WorkaroundOn(Workaround::StartRoom)) {
     for (const std::string& problem :
          {platform::StackProblem(program.name), platform::MemoryProblem(program.name)}) {
       if (problem.empty()) continue;
-      std::fprintf(stderr, "%s\n", problem.c_str());
+      platform::ReportStartProblem(program.name, problem);
       return 1;
     }
   }
@@ -101,8 +101,9 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
   const bool spare =
       platform::ThreadsCanStart(platform::kThreadsQtNeeds + 1, platform::kThreadStack);
   if (!spare && !platform::ThreadsCanStart(platform::kThreadsQtNeeds, platform::kThreadStack)) {
-    std::fprintf(stderr, "%s: не удаётся запустить потоки программы: недостаточно ресурсов\n",
-                 program.name);
+    platform::ReportStartProblem(
+        program.name, std::string(program.name) +
+                          ": не удаётся запустить потоки программы: недостаточно ресурсов");
     return 1;
   }
   // Takes fontconfig's loading, 27.4 M of the 103 M instructions vote's main thread runs from exec
@@ -120,7 +121,7 @@ int RunProgram(int argc, char** argv, const ProgramStart& program) {
   if (const std::string problem =
           WorkaroundOn(Workaround::ScaleCheck) ? ScreenProblem(program.name) : std::string();
       !problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
+    platform::ReportStartProblem(program.name, problem);
     return 1;
   }
   QGuiApplication::setDesktopFileName(QString::fromLatin1(program.desktopFileName));
