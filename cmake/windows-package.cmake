@@ -4,6 +4,7 @@
 enable_language(RC)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(vm_vendor "Vote tools team")
+set(vm_copyright "Copyright (c) 2026 ${vm_vendor}")
 set(vm_descriptions_vote "Vote tally console")
 set(vm_descriptions_moodscreen "Mood screen reaction display")
 foreach(vm_program IN ITEMS vote moodscreen)
@@ -29,17 +30,87 @@ foreach(vm_program IN ITEMS vote moodscreen)
 endforeach()
 
 install(TARGETS vote moodscreen RUNTIME DESTINATION .)
-install(FILES ${VM_WINDOWS_DLLS} ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
+# The build folder's copies of what the programs load, without their debug sections.
+foreach(dll IN LISTS VM_WINDOWS_DLLS)
+  get_filename_component(name ${dll} NAME)
+  install(FILES ${CMAKE_BINARY_DIR}/${name} DESTINATION .)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
 foreach(plugin IN LISTS VM_WINDOWS_PLUGINS)
   get_filename_component(folder ${plugin} DIRECTORY)
-  install(FILES ${VM_MINGW_PREFIX}/plugins/${plugin} DESTINATION ${folder})
+  install(FILES ${CMAKE_BINARY_DIR}/${plugin} DESTINATION ${folder})
 endforeach()
 install(FILES ${VM_WINDOWS_TRANSLATIONS} DESTINATION translations)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/copyright DESTINATION . RENAME copyright.txt)
 
+
+# The licences: the programs' own (MIT) and those of every library shipped with them, as files in
+# licenses/ and as the installer's licence page, in Russian on a Russian system (the legal texts of
+# the libraries are English only). Windows' own programs read them best with CRLF line ends and
+# the installer's page a UTF-8 text with its byte-order mark.
+function(vm_windows_text out)
+  set(text "")
+  foreach(part IN LISTS ARGN)
+    file(READ ${part} piece)
+    if(part MATCHES "^${CMAKE_SOURCE_DIR}/")  # the project's own texts name versions
+      string(CONFIGURE "${piece}" piece @ONLY)
+    endif()
+    string(APPEND text "${piece}")
+  endforeach()
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  string(ASCII 239 187 191 bom)
+  file(WRITE ${out} "${bom}${text}")
+endfunction()
+set(vm_licence_src ${CMAKE_SOURCE_DIR}/cmake/windows/licence)
+set(vm_licence_out ${CMAKE_CURRENT_BINARY_DIR}/licence)
+set(VERSION ${PROJECT_VERSION})
+set(QT_VERSION ${Qt6_VERSION})
+file(READ ${VM_MINGW_PREFIX}/.complete BUILT_FROM)
+string(REGEX REPLACE ";.*" "" BUILT_FROM "${BUILT_FROM}")
+# Debian's notices of the packages the libraries and the runtime were built from.
+set(vm_debian_notices libjpeg-turbo=/usr/share/doc/libjpeg62-turbo/copyright
+                      mingw-w64=/usr/share/doc/mingw-w64-common/copyright
+                      gcc=/usr/share/doc/gcc-mingw-w64-base/copyright)
+foreach(notice IN LISTS vm_debian_notices)
+  string(REPLACE "=" ";" notice "${notice}")
+  list(GET notice 0 name)
+  list(GET notice 1 from)
+  vm_windows_text(${vm_licence_out}/licenses/${name}.txt ${from})
+endforeach()
+# The GCC Runtime Library Exception, from Debian's notice of the compiler's runtime.
+file(STRINGS /usr/share/doc/gcc-mingw-w64-base/copyright vm_gcc_notice)
+set(vm_exception "")
+set(vm_in_exception FALSE)
+foreach(line IN LISTS vm_gcc_notice)
+  if(line MATCHES "^GCC RUNTIME LIBRARY EXCEPTION")
+    set(vm_in_exception TRUE)
+  elseif(vm_in_exception AND line MATCHES "^[a-z].*:$")
+    break()
+  endif()
+  if(vm_in_exception)
+    string(APPEND vm_exception "${line}\n")
+  endif()
+endforeach()
+file(WRITE ${vm_licence_out}/gcc-exception.txt "${vm_exception}")
+file(WRITE ${vm_licence_out}/lgpl.txt "\n============================================================================\nGNU LESSER GENERAL PUBLIC LICENSE, version 3 (Qt)\n\n")
+file(WRITE ${vm_licence_out}/gpl.txt "\n============================================================================\nGNU GENERAL PUBLIC LICENSE, version 3 (Qt, the GCC runtime)\n\n")
+set(vm_libraries ${vm_licence_src}/third-party.txt ${vm_licence_out}/gcc-exception.txt
+                 ${vm_licence_out}/lgpl.txt /usr/share/common-licenses/LGPL-3
+                 ${vm_licence_out}/gpl.txt /usr/share/common-licenses/GPL-3)
+vm_windows_text(${vm_licence_out}/licence-en.txt ${vm_licence_src}/project-en.txt ${vm_libraries})
+vm_windows_text(${vm_licence_out}/licence-ru.txt ${vm_licence_src}/project-ru.txt ${vm_libraries})
+vm_windows_text(${vm_licence_out}/licenses/vote-moodscreen.txt ${vm_licence_src}/project-en.txt
+                ${vm_licence_src}/third-party.txt ${vm_licence_out}/gcc-exception.txt)
+vm_windows_text(${vm_licence_out}/licenses/LGPL-3.txt /usr/share/common-licenses/LGPL-3)
+vm_windows_text(${vm_licence_out}/licenses/GPL-3.txt /usr/share/common-licenses/GPL-3)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vm_licence_src}/project-en.txt
+             ${vm_licence_src}/project-ru.txt ${vm_licence_src}/third-party.txt)
+install(DIRECTORY ${vm_licence_out}/licenses DESTINATION .)
+
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME vote-moodscreen)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${vm_vendor}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vote tally console and moodscreen reaction display")
 set(CPACK_SYSTEM_NAME win64)
@@ -47,9 +118,15 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY vote-moodscreen)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY vote-moodscreen)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)  # the zip unpacks into a folder of its own
-# Start-menu entries: the executable and its caption.
-set(CPACK_PACKAGE_EXECUTABLES vote "${vm_descriptions_vote}" moodscreen
-                              "${vm_descriptions_moodscreen}")
+# Start-menu entries: made by the installer's template, with their names in both languages.
+set(CPACK_VM_VOTE_EN "${vm_descriptions_vote}")
+set(CPACK_VM_VOTE_RU "Голосование")
+set(CPACK_VM_MOODSCREEN_EN "${vm_descriptions_moodscreen}")
+set(CPACK_VM_MOODSCREEN_RU "Экран настроения")
+set(CPACK_VM_LICENCE_EN ${vm_licence_out}/licence-en.txt)
+set(CPACK_VM_LICENCE_RU ${vm_licence_out}/licence-ru.txt)
+set(CPACK_VM_VERSION4 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+set(CPACK_VM_COPYRIGHT "${vm_copyright}")
 set(CPACK_NSIS_PACKAGE_NAME vote-moodscreen)
 set(CPACK_NSIS_DISPLAY_NAME "vote-moodscreen")
 set(CPACK_NSIS_INSTALLED_ICON_NAME vote.exe)
@@ -57,20 +134,7 @@ set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_BINARY_DIR}/vote.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_BINARY_DIR}/vote.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_CONTACT "team@votetools.invalid")
-# Per user, without administrator rights: into the user's own programs folder, with the
-# uninstaller and the Start-menu entries the user's too. CMake's installer template asks for
-# administrator rights and takes an administrator's install for all users: a copy of it here asks
-# for none and always installs for the current user.
-set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
-file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in vm_nsis)
-# A 64-bit installer, as the programs are: it runs where they run (and under a 64-bit-only Wine).
-string(REPLACE "RequestExecutionLevel admin" "RequestExecutionLevel user\n  Target amd64-unicode"
-               vm_nsis "${vm_nsis}")
-string(REPLACE "SetShellVarContext all" "SetShellVarContext current" vm_nsis "${vm_nsis}")
-string(REPLACE "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
-               "HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" vm_nsis
-               "${vm_nsis}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${vm_nsis}")
-list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_BINARY_DIR}/nsis)
+set(CPACK_NSIS_CONTACT "${vm_vendor}")
+# The installer's own template (per user, or for all users with /ALLUSERS; Russian and English).
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/windows)
 include(CPack)

@@ -497,6 +497,46 @@ wine_launch() {  # PROGRAM.exe [ARGUMENTS...]
   E2E_PROGRAM=$!
 }
 
+# Makes the locales named (ru_RU.UTF-8, ...) in the test's folder for the programs it starts
+# (LOCPATH), from the C library's sources, without root: Wine takes the system's language and the
+# encoding of file names from the locale.
+wine_locales() {  # LOCALE...
+  local locale
+  mkdir -p "$E2E_TMP/locale"
+  for locale in "$@"; do
+    localedef -i "${locale%%.*}" -f UTF-8 "$E2E_TMP/locale/$locale" || return 1
+  done
+  export LOCPATH=$E2E_TMP/locale
+}
+
+# What Wine keeps of its prefix between sessions, in FOLDER: the keys and values of the
+# registry's three files (without the times Wine stamps on each key, and without the display
+# adapter's and monitor's device class keys, which Wine's display driver makes anew at every start
+# whatever program runs) and every folder and file of the prefix's drive with its size. Saved
+# as Wine saves it at the end of a session (wine_run ends its session).
+wine_snapshot() {  # FOLDER [ROOT-OF-FILES]
+  mkdir -p "$1"
+  local file
+  for file in user.reg system.reg userdef.reg; do
+    awk '
+      /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key)
+               own = tolower(key) ~ /^\[system\\\\currentcontrolset\\\\control\\\\class\\\\\{4d36e96[8e]-e325-11ce-bfc1-08002be10318\}/
+               if (!own) print key; next }
+      /^#time=/ || /^;; All keys/ { next }
+      !own { print }' "$VM_WINE_PREFIX/$file" >"$1/$file"
+  done
+  (cd "$VM_WINE_PREFIX/${2:-drive_c}" && find . -printf '%p %s\n' | sort) >"$1/files.txt"
+}
+
+# Fails, naming what differs, when two snapshots of wine_snapshot differ.
+wine_snapshot_same() {  # BEFORE AFTER
+  local file same=0
+  for file in user.reg system.reg userdef.reg files.txt; do
+    diff "$1/$file" "$2/$file" >"$2/$file.diff" || { echo "$file changed:"; cat "$2/$file.diff"; same=1; }
+  done
+  return "$same"
+}
+
 # Without a window manager Wine frames some windows itself inside their X window (the settings
 # window) and leaves others unframed (the main window). The client area, which the places above
 # count from, is then found from the window's known client size: borders alike, caption on top.
