@@ -47,12 +47,13 @@ def on_showing(event):
 def on_announcement(event):
     heard.append(event.any_data)
 
-def hear_after(keys, expected):
+def hear_after(keys, expected, command=None):
+    """Types keys (or runs command instead) and checks that expected is heard."""
     heard.clear()
-    subprocess.run(["xdotool", "key", *keys], check=True)
+    subprocess.run(command or ["xdotool", "key", *keys], check=True)
     run_until(lambda: expected in heard)
-    check(f"after {' '.join(keys)}", heard[-1:] if expected not in heard else [expected],
-          [expected])
+    check(f"after {' '.join(command or keys)}",
+          heard[-1:] if expected not in heard else [expected], [expected])
 
 def hear_only_after(keys, expected):
     """What the keys make said, and nothing before it since heard was cleared: a window shown
@@ -83,7 +84,7 @@ def walk(node, found):
     return found
 
 program = sys.argv[1]
-app = find_app(program)
+app = find_app(program.split("-")[0])
 qt = tuple(int(n) for n in app.get_toolkit_version().split(".")[:2])
 print(f"toolkit: {app.get_toolkit_name()} {app.get_toolkit_version()}")
 if qt >= (6, 8):
@@ -93,12 +94,16 @@ else:
 if program == "vote":
     opened = False
     for keys, said in [
+        (["ctrl+z"], "Нечего отменять"),
+        (["5"], "Ответа 5 нет"),
         (["2"], "Да: 1"),
         (["2"], "Да: 2"),
         (["1"], "Нет: 1"),
         (["ctrl+z"], "Голос отменён. Нет: 0"),
         (["F11"], "Полный экран"),
+        (["b"], "Показ затемнён"),
         (["2"], "Да: 3"),
+        (["period"], "Показ открыт"),
         (["Escape"], "Обычный вид"),
         (["ctrl+comma"], "window: Настройки"),
         (["ctrl+equal"], "Ответов: 3"),
@@ -125,6 +130,19 @@ if program == "vote":
     check("answer panel", [(n.getRoleName(), [n.getChildAtIndex(i).name for i in
                                                range(n.childCount)]) for n in panels],
           [("panel", ["Нет, голосов: 0", "Да, голосов: 0"])])
+elif program == "vote-hall":
+    # On two screens: the presentation on the second one, which is pulled out and plugged again.
+    lib = f"source {sys.argv[2]}"
+    for keys, said, command in [
+        (["F11"], "Показ на экране DUMMY1", None),
+        (["b"], "Показ затемнён", None),
+        (["period"], "Показ открыт", None),
+        ([], "Экран показа отключён", ["bash", "-c", f"{lib}; e2e_unplug_second"]),
+        (["2"], "Да: 1", None),
+        ([], "Показ на экране DUMMY1", ["bash", "-c", f"{lib}; e2e_plug_second"]),
+        (["Escape"], "Обычный вид", None),
+    ]:
+        hear_after(keys, said, command)
 else:
     heard.clear()
     for keys in (["ctrl+a"], ["type", "12"], ["Tab", "ctrl+a"], ["type", "5"], ["Tab", "ctrl+a"],

@@ -5,7 +5,8 @@
 # buttons; moodscreen's result scene says its result when shown, its bars named with it and its
 # markers out of the tree.
 # Arguments: the build folder, then "wayland" for the programs on native Wayland (under weston,
-# nested in the X server, which gets the keys from xdotool).
+# nested in the X server, which gets the keys from xdotool), or "hall" for the tally console on
+# two screens (Xorg's dummy driver), its presentation on the second, pulled out and plugged in.
 if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
@@ -14,7 +15,11 @@ if [ "$platform" = wayland ]; then
   why=$(e2e_have_wayland) || { echo "SKIP: $why"; exit 77; }
   why=$(e2e_have_atspi) || { echo "SKIP: $why"; exit 77; }
 fi
-e2e_start_x 1024x768
+if [ "$platform" = hall ]; then
+  e2e_start_two_screens || exit $?
+else
+  e2e_start_x 1024x768
+fi
 e2e_start_atspi
 e2e_wait_until 10 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
   org.a11y.Bus.GetAddress
@@ -28,6 +33,12 @@ start() {  # PROGRAM TITLE [ROLE]
   [ -z "$E2E_WINDOW" ] || xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
 }
 
+if [ "$platform" = hall ]; then
+  e2e_run_accessible x11 "$build/vote/vote" 'Голосование'
+  xdotool windowfocus --sync "$E2E_WINDOW"
+  $reader vote-hall "$(dirname "$0")/../../scripts/e2e-lib.sh"
+  exit
+fi
 start "$build/vote/vote" 'Голосование'
 $reader vote
 
