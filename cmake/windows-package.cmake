@@ -30,6 +30,14 @@ foreach(vm_program IN ITEMS vote moodscreen)
 endforeach()
 
 install(TARGETS vote moodscreen RUNTIME DESTINATION .)
+# Signed as CPack installs them for packing, when the environment gives a certificate
+# (cmake/windows/sign.cmake); the installer and its uninstaller as NSIS makes them.
+set(vm_sign ${CMAKE_SOURCE_DIR}/cmake/windows/sign.cmake)
+foreach(vm_program IN ITEMS vote moodscreen)
+  install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DFILE=\${CMAKE_INSTALL_PREFIX}/${vm_program}.exe
+                                -P ${vm_sign} COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
+set(CPACK_VM_SIGN_COMMAND "${CMAKE_COMMAND} -DFILE=%1 -P ${vm_sign}")
 # The build folder's copies of what the programs load, without their debug sections.
 foreach(dll IN LISTS VM_WINDOWS_DLLS)
   get_filename_component(name ${dll} NAME)

@@ -18,6 +18,8 @@ wine_locales en_US.UTF-8 ru_RU.UTF-8
 (cd "$E2E_TMP" && cpack --config "$build/CPackConfig.cmake" -G "NSIS;ZIP" -B "$E2E_TMP/packages" \
   >"$E2E_TMP/cpack.log" 2>&1) || { cat "$E2E_TMP/cpack.log"; fail "cpack failed"; }
 installer=$(ls "$E2E_TMP"/packages/vote-moodscreen-*-win64.exe)
+grep -q 'Not signed (no certificate given in VM_SIGN_PKCS12)' "$E2E_TMP/cpack.log" ||
+  fail "packing without a certificate did not say that nothing was signed"
 zip=$(ls "$E2E_TMP"/packages/vote-moodscreen-*-win64.zip)
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 
@@ -73,6 +75,15 @@ check_files() {  # FOLDER
       fail "${file#"$1"/} keeps its debug sections"
     fi
   done < <(find "$1" \( -name '*.dll' -o -name '*.exe' \) ! -name Uninstall.exe -print0)
+  # Hardened as this MinGW-w64 can: layout randomised, data not executed, terminal-server aware,
+  # the stack protector in.
+  for file in vote.exe moodscreen.exe; do
+    x86_64-w64-mingw32-objdump -p "$1/$file" >"$E2E_TMP/pe.txt"
+    for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
+      grep -qw "$flag" "$E2E_TMP/pe.txt" || fail "$file is not $flag"
+    done
+    grep -aq 'stack smashing detected' "$1/$file" || fail "$file has no stack protector"
+  done
   grep -q 'Permission is hereby granted' "$1/licenses/vote-moodscreen.txt" ||
     fail "the programs' own licence is not shipped"
   if grep -qi 'may not be redistributed' "$1/copyright.txt"; then
