@@ -11,6 +11,7 @@
 #include "forms.h"
 #include "handlererrors.h"
 #include "pictures.h"
+#include "workarounds.h"
 
 void SetBounds(QWidget* control, int left, int top, int width, int height) {
   control->setGeometry(left, top, std::max(0, width), std::max(0, height));
@@ -200,7 +201,7 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void TSpeedButton::focusOutEvent(QFocusEvent* event) {
   // Qt's button lets go of a press when the focus leaves.
-  if (pointerHeld_ && isDown())
+  if (pointerHeld_ && isDown() && WorkaroundOn(Workaround::HeldPressKept))
     QWidget::focusOutEvent(event);
   else
     QAbstractButton::focusOutEvent(event);

@@ -11,6 +11,7 @@
 #include "bufferguard.h"
 #include "forms.h"
 #include "handlererrors.h"
+#include "workarounds.h"
 
 namespace {
 // Qt's colour picker cannot be laid out below its own size: its fields divide by their width and
@@ -64,7 +65,7 @@ QColorDialog& KeptColourDialog() {
     auto* dialog = new QColorDialog;
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setWindowTitle(QStringLiteral("Цвет"));
-    KeepLayoutWhole(*dialog);
+    if (WorkaroundOn(Workaround::ColourLayoutGuard)) KeepLayoutWhole(*dialog);
     KeepInsideScreen(dialog);
     return dialog;
   }();

@@ -9,6 +9,7 @@
 namespace directpaint {
 
 QImage* DirectTarget(QPainter& painter, QPoint* offset) {
+  if (!WorkaroundOn(Workaround::DirectPaint)) return nullptr;
   QPaintEngine* engine = painter.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
       engine->paintDevice()->devType() != QInternal::Image)

@@ -16,6 +16,7 @@
 #include "keysbyplace.h"
 #include "platform.h"
 #include "screenkeeper.h"
+#include "workarounds.h"
 
 TForm::TForm() : QWidget(nullptr) {
   InstallAccessibleInterfaces();  // a screen reader finds a frame or a dialog, not a filler
@@ -163,7 +164,8 @@ void TForm::Show() {
     // A window without an owner shown over another of the program's (moodscreen's scene over the
     // entry screen): a window manager may keep the keyboard and the top there (fluxbox, for a
     // focused full-screen window), while an owned window gets its owner's.
-    if (!popupParent_) platform::ActivateOverOwnWindow(window);
+    if (!popupParent_ && WorkaroundOn(Workaround::OwnWindowActivation))
+      platform::ActivateOverOwnWindow(window);
   }
 }
 

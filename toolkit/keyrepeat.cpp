@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "workarounds.h"
+
 namespace {
 constexpr quint64 kShortestRepeatDelayMs = 100;
 
@@ -27,8 +29,9 @@ class RepeatWatcher : public QObject {
         press.nativeScanCode() ? press.nativeScanCode() : quint32(press.key()) | 0x80000000u;
     const quint64 at = press.timestamp();
     auto last = lastNew_.find(key);
-    heldRepeat = press.isAutoRepeat() && last != lastNew_.end() && at >= last.value() &&
-                 at - last.value() >= kShortestRepeatDelayMs;
+    heldRepeat = press.isAutoRepeat() && (!WorkaroundOn(Workaround::KeyRepeat) ||
+                                          (last != lastNew_.end() && at >= last.value() &&
+                                           at - last.value() >= kShortestRepeatDelayMs));
     if (!heldRepeat) lastNew_.insert(key, at);
   }
   QHash<quint32, quint64> lastNew_;  // per key, when its last new press came

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform.h"
+#include "workarounds.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ class ShortcutsByPlace : public QObject {
 }  // namespace
 
 void MatchShortcutsByPlace() {
+  if (!WorkaroundOn(Workaround::KeysByPlace)) return;
   static QObject* const installed = [] {
     auto* filter = new ShortcutsByPlace(qApp);
     qApp->installEventFilter(filter);

@@ -7,6 +7,7 @@
 
 #include "handlererrors.h"
 #include "jpeg.h"
+#include "workarounds.h"
 
 QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) {
   QImage image;
@@ -54,10 +55,12 @@ QImage OpaquePicture(const QImage& picture) {
   QImage opaque(picture.size(), QImage::Format_RGB32);
   if (opaque.isNull()) return QImage();
   // Qt shares a conversion of more than 2^17 pixels out to its pool; strips stay below that.
-  const int rows = std::max(1, (1 << 16) / std::max(1, picture.width()));
+  const bool strips = WorkaroundOn(Workaround::ConversionStrips);
+  const int rows =
+      strips ? std::max(1, (1 << 16) / std::max(1, picture.width())) : picture.height();
   for (int top = 0; top < picture.height(); top += rows) {
     const int count = std::min(rows, picture.height() - top);
-    if (picture.width() > (1 << 16)) {  // a row alone is too wide: pixel by pixel
+    if (strips && picture.width() > (1 << 16)) {  // a row alone is too wide: pixel by pixel
       auto* to = reinterpret_cast<QRgb*>(opaque.scanLine(top));
       for (int x = 0; x < picture.width(); ++x) to[x] = picture.pixel(x, top) | 0xFF000000u;
       continue;

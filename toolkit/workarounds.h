@@ -1,7 +1,8 @@
 #pragma once
-// Every work-around of Qt's behaviour in the tree, in one place: what each answers (all found on
-// Qt 6.4.2, Debian 12's), where it lives, the test that fails without it, and its name for
-// switching it off for one run.
+// Every work-around of Qt's behaviour in the tree, in one place: what each answers, on which Qt
+// (6.4.2, Debian 12's, and 6.8.2, Debian 13's), where it lives, the test that fails without it,
+// and its name for switching it off for one run. tests/e2e/workaround_verdicts.sh runs each
+// one's test with it switched off and says, on the running Qt, whether it is still needed.
 //
 // VOTETOOLS_QT_WORKAROUNDS_OFF, read once at start, is a comma-separated list of those names:
 // each one named is left out, so that a run shows whether a newer Qt still needs it. Names not in
@@ -13,7 +14,10 @@
 // dialog writes its custom colours through QSettings; KeepSettingsAway, pinned by
 // tests/e2e/no_files_no_network.sh; on Windows, where those settings are the registry, the one
 // colour dialog kept for the process in toolkit/dialogs.cpp, pinned by
-// tests/windows/stores_nothing.sh) and the program name the only argument Qt sees (Qt takes
+// tests/windows/stores_nothing.sh; Qt's own colour dialog, never the desktop's chooser, through
+// AA_DontUseNativeDialogs before the dialog is made, since a platform theme's chooser (GTK's,
+// QGtk3ColorDialogHelper on both Qt versions) keeps colours in the desktop's settings, pinned by
+// tests/e2e/gtk_theme_colour_dialog.sh) and the program name the only argument Qt sees (Qt takes
 // -platform, -stylesheet FILE and more from the command line; ProgramNameOnly, pinned by
 // tests/e2e/qt_options_ignored.sh). Nor is the pictures' own scaler (toolkit/pictures*), which
 // began as one (Qt's smooth scaling and large conversions wait on its global thread pool, whose
@@ -64,7 +68,8 @@ enum class Workaround {
   // not active, which some of its controls (a line edit's cursor) do not survive; a window is kept
   // at its size instead of growing to one with no memory for its buffer (GuardWindowBuffers), and
   // a dialog with no memory for its buffer is not shown at all (ShowingFits). Pinned by
-  // tests/toolkit/tst_bufferguard.cpp and tests/e2e/memory_limits.sh.
+  // tests/toolkit/tst_bufferguard.cpp (the unguarded child with a focused line edit dies in its
+  // paint, on Qt 6.4.2 and 6.8.2 alike) and tests/e2e/memory_limits.sh.
   BufferGuard,
   // "frame-estimate": Qt's xcb platform reports no frame for a window until the window manager
   // has framed it, after it is mapped; a window placed before then is fitted with a usual frame.
@@ -78,8 +83,74 @@ enum class Workaround {
   // qguiapplication.cpp for every program); the session's /run/user/UID is named where it
   // exists, else TMPDIR is sent to /dev/null and Qt's warnings about it dropped.
   // platform::KeepRuntimeFolderAway. Pinned by tests/e2e/runtime_folder.sh (which also shows,
-  // switched off, whether the running Qt still makes the folder).
+  // switched off, whether the running Qt still makes the folder): needed on Qt 6.4.2; Qt 6.8.2
+  // makes none as the programs start, and it stays for what else asks for the folder (an input
+  // method's flatpak check, qibusplatforminputcontext.cpp), at no cost.
   RuntimeFolder,
+  // "direct-paint": not a fault of Qt's but a faster path through its internals: a large opaque
+  // picture is scaled straight into the window's back buffer (the QImage that
+  // QRasterPaintEngine::paintDevice() is while a widget paints, QWidgetRepaintManager's
+  // QBackingStore, on Qt 6.4.2 and 6.8.2 alike) instead of through a band image and drawImage.
+  // directpaint::DirectTarget, which checks what it relies on at run time and falls back to the
+  // band image. Pinned by tests/toolkit/tst_directpaint.cpp (each assumption, on the running
+  // Qt); what it gains shows in bench_display's figures only.
+  DirectPaint,
+  // "conversion-strips": QImage::convertToFormat shares a conversion of 2^17 pixels or more out to
+  // a thread pool and waits for it (qimage_conversions.cpp, convert_generic: `segments =
+  // (width * height) >> 16`; Qt 6.4.2 QThreadPool::globalInstance(), Qt 6.8.2
+  // QThreadPoolPrivate::qtGuiInstance()), whose threads may never start; OpaquePicture converts
+  // in strips below that, on the calling thread. toolkit/pictures.cpp. Pinned by
+  // tests/toolkit/tst_paintedcontrols.cpp, picturesAreDrawnWithoutOtherThreads, which passes
+  // without it on both Qt versions while paint-threads is on (the pool's threads started ahead on
+  // Qt 6.4.2, Qt 6.8.2's pool off): kept for a pool that is not.
+  ConversionStrips,
+  // "colour-layout-guard": Qt's colour picker divides by its fields' widths and fills images of
+  // their size (qcolordialog.cpp, QColorPicker and QColorLuminancePicker), and fails at a width of
+  // 0 or 1, which a window system may impose on the dialog whatever its size hints; its contents
+  // go onto a panel of their own fixed size. KeepLayoutWhole in toolkit/dialogs.cpp, on both Qt
+  // versions. Pinned by tests/vote/tst_settings.cpp, colourDialogTakesAnyImposedSize (without it
+  // the test ends in a segmentation fault).
+  ColourLayoutGuard,
+  // "key-repeat": Qt's xcb platform takes a release and a press of one key with one timestamp
+  // for the system's repeat (qxcbkeyboard.cpp, QXcbKeyboard::handleKeyEvent, on both Qt
+  // versions), which is also how a macro keypad or a presenter's clicker types a key twice; a
+  // press marked so counts as a repeat only 100 ms or more after the key's last new press.
+  // toolkit/keyrepeat.cpp. Pinned by tests/e2e/vote_key_burst.sh (twenty fast presses, twenty
+  // votes) and tests/vote/tst_keyboard.cpp.
+  KeyRepeat,
+  // "keys-by-place": Qt matches a shortcut by the symbol the layout gives (QShortcutMap::find
+  // through QPlatformIntegration::possibleKeys), so Ctrl+Я is not Ctrl+Z on a Russian layout
+  // where the platform adds no Latin key of its own (the xcb platform of Qt 6.4.2 and 6.8.2 adds
+  // the US layout's only where no configured layout has a Latin one; Wayland and Windows differ);
+  // the key at the Latin letter's place is matched too. toolkit/keysbyplace.cpp. Pinned by
+  // tests/toolkit/tst_keysbyplace.cpp and tests/e2e/keys_by_place.sh (X11 and Wayland).
+  KeysByPlace,
+  // "button-focus-out": Qt's button lets go of a press when the focus leaves it
+  // (QAbstractButton::focusOutEvent sets the button up again, on both Qt versions); a speed
+  // button held with the pointer keeps its press when another window takes the keyboard before
+  // the release, so the click still counts. TSpeedButton::focusOutEvent. Pinned by
+  // tests/toolkit/tst_forms.cpp, aHeldClickSurvivesTheFocusLeaving.
+  HeldPressKept,
+  // "own-window-activation": a window manager that keeps a focused full-screen window above and
+  // gives no new window the focus over it (fluxbox 1.3.5) shows a window only of that one's own
+  // over it, and Qt's xcb platform gives WM_TRANSIENT_FOR only to dialogs and tools, taking it
+  // from other windows as it maps them (QXcbWindow::show, both Qt versions): a window without an
+  // owner shown over another of the program's is made that one's own once mapped, and its
+  // activation asked again. platform::ActivateOverOwnWindow. Pinned by
+  // tests/e2e/window_manager.sh under fluxbox (e2e.window_manager_fluxbox).
+  OwnWindowActivation,
+  // Not switchable yet (their code is being changed for Qt 6.8.2): the screen reader's
+  // notifications, made by showing a one-pixel widget of the notification role (TAnnouncer in
+  // toolkit/accessible.cpp), since Qt 6.4.2 has no announcement of its own to send (Qt 6.8
+  // adds QAccessibleAnnouncementEvent, which its AT-SPI bridge sends as one); pinned by
+  // tests/e2e/screen_reader_announcements.sh and orca_speech.sh. And three for Qt's own title bar
+  // on Wayland (the bradient decoration plugin of qtwayland on both Qt versions; Debian 13's
+  // Qt 6.8.2 also ships the adwaita one, picked on GNOME, with other metrics): a fixed-size
+  // window made wide enough for its title (TForm::FitTitle with platform::TitleBarWidth), its
+  // maximise undone (TForm::changeEvent: the plugin draws the button whatever the window asks),
+  // and its minimise answered by mapping it anew (TForm::WindowStatesChanged: no xdg-shell
+  // request takes a minimise back, and weston shows no minimised windows); pinned by
+  // tests/e2e/wayland_windows.sh.
   // "paint-threads": Qt's large fills, smooth scaling and image conversions wait for parts given
   // to a thread pool whose thread may never start (a limit on processes or address space), and
   // wait for ever. Qt 6.4.2 uses QThreadPool::globalInstance(): its threads are started once,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QtTest>
 #include <fstream>
@@ -47,12 +48,14 @@ enum Outcome : int {
   kSmallRefused = 14,  // a size that fits was refused
   kInactive = 15,      // a paint without a buffer
   kShownWithout = 16,  // a dialog shown with no memory for its buffer
+  kDied = -1,          // ended by a signal (InChild's answer)
+  kHung = -2,          // did not end (InChild's answer)
 };
 
 enum class Asked { ByProgram, BySystem, FirstShowing };
 
 // Runs in the child: the whole case, ending in one outcome.
-int RunCase(bool guarded, Asked asked) {
+int RunCase(bool guarded, Asked asked, bool withEdit) {
   const bool bySystem = asked == Asked::BySystem;
   int argc = 1;
   char name[] = "tst_bufferguard";
@@ -61,7 +64,10 @@ int RunCase(bool guarded, Asked asked) {
   if (guarded) GuardWindowBuffers();
   Painted window;
   window.resize(300, 200);
+  // A line edit with the focus paints its cursor, which it does not survive without a buffer.
+  QLineEdit* edit = withEdit ? new QLineEdit(QStringLiteral("text"), &window) : nullptr;
   window.show();
+  if (edit) edit->setFocus();
   if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([&] { return window.paints; }))
     return kNotShown;
   // Room for what the process does from here on, not for a buffer of 8192 x 8192 (256 MiB).
@@ -92,14 +98,19 @@ int RunCase(bool guarded, Asked asked) {
   if (window.size() == QSize(8192, 8192)) return kGrown;
   const int before = window.paints;
   window.update();
+  if (edit) edit->update();
   if (!QTest::qWaitFor([&] { return window.paints > before; })) return kInactive;
   return window.size() == QSize(400, 300) && window.inactivePainters == 0 ? kKept : kInactive;
 }
 
-// Forks, runs the case in the child, and returns its outcome; -1 when it died or hung.
-int InChild(bool guarded, Asked asked) {
+// Forks, runs the case in the child, and returns its outcome, kDied or kHung.
+int InChild(bool guarded, Asked asked, bool withEdit) {
   const pid_t child = fork();
-  if (child == 0) _exit(RunCase(guarded, asked));
+  if (child == 0) {
+    // A crash ends the child as the system ends a program, without the test's crash report.
+    for (int crash : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) signal(crash, SIG_DFL);
+    _exit(RunCase(guarded, asked, withEdit));
+  }
   if (child < 0) return -1;
   int status = 0;
   QDeadlineTimer deadline(8000);
@@ -107,11 +118,11 @@ int InChild(bool guarded, Asked asked) {
     if (deadline.hasExpired()) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
-      return -1;
+      return kHung;
     }
     QTest::qSleep(10);  // polling a child's end: no event to wait on in this process
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kDied;
 }
 }  // namespace
 Q_DECLARE_METATYPE(Asked)
@@ -128,21 +139,29 @@ class TstBufferGuard : public QObject {
   void underAnAddressSpaceLimit_data() {
     QTest::addColumn<bool>("guarded");
     QTest::addColumn<Asked>("asked");
+    QTest::addColumn<bool>("withEdit");
     QTest::addColumn<int>("outcome");
-    QTest::newRow("guarded, asked by the program") << true << Asked::ByProgram << int(kKept);
-    QTest::newRow("guarded, imposed by the window system") << true << Asked::BySystem << int(kKept);
-    // Without the guard the window takes the size, with no buffer behind it: what the guard is for.
+    QTest::newRow("guarded, asked by the program")
+        << true << Asked::ByProgram << false << int(kKept);
+    QTest::newRow("guarded, imposed by the window system")
+        << true << Asked::BySystem << false << int(kKept);
+    QTest::newRow("guarded, a line edit, imposed") << true << Asked::BySystem << true << int(kKept);
+    // Without the guard the window takes the size, with no buffer behind it, and a line edit's
+    // cursor painted there ends the process: what the guard is for.
     QTest::newRow("unguarded, imposed by the window system")
-        << false << Asked::BySystem << int(kGrown);
+        << false << Asked::BySystem << false << int(kGrown);
+    QTest::newRow("unguarded, a line edit, imposed")
+        << false << Asked::BySystem << true << int(kDied);
     // A modal dialog too large for the memory left is not shown, and the window goes on painting.
-    QTest::newRow("a dialog's first showing") << true << Asked::FirstShowing << int(kKept);
+    QTest::newRow("a dialog's first showing") << true << Asked::FirstShowing << false << int(kKept);
   }
 
   void underAnAddressSpaceLimit() {
     QFETCH(bool, guarded);
     QFETCH(Asked, asked);
+    QFETCH(bool, withEdit);
     QFETCH(int, outcome);
-    QCOMPARE(InChild(guarded, asked), outcome);
+    QCOMPARE(InChild(guarded, asked, withEdit), outcome);
   }
 
   // Without a limit every size fits (a probe, not an allocation that stays).

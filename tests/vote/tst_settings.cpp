@@ -1,5 +1,6 @@
 // The settings window: the answer grid with its colour cells, "+" and "-", the option edits and
 // check boxes, the question's colour swatch and the reset; every change reaches the tally window.
+#include <qpa/qwindowsysteminterface.h>
 #include <QAbstractScrollArea>
 #include <QTemporaryDir>
 
@@ -127,6 +128,22 @@ class TestSettings : public QObject {
     QCOMPARE(Form2->StringGrid1->Row(), 1);
     QCOMPARE(Form1->AnswerButtons[1]->Caption(), QString("Нет!"));
     QCOMPARE(OnlySeries()->Color(0), StrToIntDef(expected, -1));
+  }
+
+  // The colour dialog at whatever size the window system imposes, down to a pixel: Qt's colour
+  // picker divides by its fields' widths and fills images of their size.
+  void colourDialogTakesAnyImposedSize() {
+    CHECKED(ShowSettings());
+    ModalAnswer answer([](QWidget* dialog) {
+      for (const QSize size : {QSize(1, 1), QSize(1, 400), QSize(600, 1), QSize(2, 2)}) {
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            dialog->windowHandle(), QRect(dialog->windowHandle()->position(), size));
+        for (QWidget* part : dialog->findChildren<QWidget*>()) part->repaint();
+      }
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(Form2->SpeedButton3, Qt::LeftButton);  // the question's swatch
+    QVERIFY(answer.opened);
   }
 
   void colourDialogStartsFromTheColourChosenLast() {
