@@ -66,7 +66,7 @@ void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight
 }
 
 void TForm::BeforeShowing() {
-  if (designSize_.isValid()) FitTitle();
+  if (designSize_.isValid() && WorkaroundOn(Workaround::TitleFit)) FitTitle();
   if (!popupParent_) return;
   popupParent_->winId();
   winId();
@@ -98,7 +98,7 @@ void TForm::FitTitle() {
 void TForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && designSize_.isValid() &&
-      (windowState() & Qt::WindowMaximized))
+      WorkaroundOn(Workaround::MaximiseUndo) && (windowState() & Qt::WindowMaximized))
     setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
@@ -109,7 +109,7 @@ void TForm::changeEvent(QEvent* event) {
 // it is mapped anew, as it was.
 void TForm::WindowStatesChanged(Qt::WindowState state) {
   if ((state & Qt::WindowMinimized) && designSize_.isValid() &&
-      platform::TitleBarWidth(windowTitle()) > 0)
+      WorkaroundOn(Workaround::MinimiseRestore) && platform::TitleBarWidth(windowTitle()) > 0)
     QMetaObject::invokeMethod(this, &TForm::BringBack, Qt::QueuedConnection);
 }
 

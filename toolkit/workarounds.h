@@ -139,18 +139,25 @@ enum class Workaround {
   // activation asked again. platform::ActivateOverOwnWindow. Pinned by
   // tests/e2e/window_manager.sh under fluxbox (e2e.window_manager_fluxbox).
   OwnWindowActivation,
-  // Not switchable yet (their code is being changed for Qt 6.8.2): the screen reader's
-  // notifications, made by showing a one-pixel widget of the notification role (TAnnouncer in
-  // toolkit/accessible.cpp), since Qt 6.4.2 has no announcement of its own to send (Qt 6.8
-  // adds QAccessibleAnnouncementEvent, which its AT-SPI bridge sends as one); pinned by
-  // tests/e2e/screen_reader_announcements.sh and orca_speech.sh. And three for Qt's own title bar
-  // on Wayland (the bradient decoration plugin of qtwayland on both Qt versions; Debian 13's
-  // Qt 6.8.2 also ships the adwaita one, picked on GNOME, with other metrics): a fixed-size
-  // window made wide enough for its title (TForm::FitTitle with platform::TitleBarWidth), its
-  // maximise undone (TForm::changeEvent: the plugin draws the button whatever the window asks),
-  // and its minimise answered by mapping it anew (TForm::WindowStatesChanged: no xdg-shell
-  // request takes a minimise back, and weston shows no minimised windows); pinned by
-  // tests/e2e/wayland_windows.sh.
+  // Three for the title bar Qt draws on Wayland (qtwayland's bradient decoration plugin on both
+  // Qt versions; Debian 13's Qt 6.8.2 also ships the adwaita one, picked on GNOME, with other
+  // metrics), each pinned by tests/e2e/wayland_windows.sh. "title-fit": a fixed-size window is
+  // made wide enough for its title (TForm::FitTitle with platform::TitleBarWidth), which the
+  // plugin cuts to the room between its icon and buttons.
+  TitleFit,
+  // "maximise-undo": the plugin draws a maximise button whatever the window's size hints ask, and
+  // the compositor then maximises a fixed-size window; the request is undone
+  // (TForm::changeEvent). wayland_windows.sh checks the size asked for, not a click on that
+  // button, so it passes without it on both Qt versions: no verdict yet.
+  MaximiseUndo,
+  // "minimise-restore": its minimise button asks xdg_toplevel.set_minimized, which no request
+  // takes back, and weston shows no minimised windows: a modal dialog would be lost with its loop
+  // running; it is mapped anew with its focus (TForm::WindowStatesChanged, TForm::BringBack).
+  MinimiseRestore,
+  // Not switchable: the screen reader's notifications, made by showing a one-pixel widget of the
+  // notification role (TAnnouncer in toolkit/accessible.cpp), since Qt 6.4.2 has no announcement
+  // of its own to send (Qt 6.8 adds QAccessibleAnnouncementEvent, which its AT-SPI bridge sends
+  // as one); pinned by tests/e2e/screen_reader_announcements.sh and orca_speech.sh.
   // "paint-threads": Qt's large fills, smooth scaling and image conversions wait for parts given
   // to a thread pool whose thread may never start (a limit on processes or address space), and
   // wait for ever. Qt 6.4.2 uses QThreadPool::globalInstance(): its threads are started once,

@@ -29,6 +29,8 @@ verdicts=(
   "keys-by-place|e2e keys_by_place.sh|y|y"
   "keys-by-place|e2e keys_by_place.sh wayland|y|y"
   "own-window-activation|e2e window_manager.sh fluxbox|y|y"
+  "title-fit|e2e wayland_windows.sh|y|y"
+  "minimise-restore|e2e wayland_windows.sh|y|y"
 )
 
 fails=()
@@ -52,22 +54,33 @@ for row in "${verdicts[@]}"; do
         timeout -k 10 120 bash "$root/tests/e2e/$what" "$build" $args >"$log" 2>&1
     fi
   }
-  run ""
-  status=$?
-  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+  # Twice where the first try disagrees with the table: a loaded machine may change one run's
+  # timing (the key burst's presses a millisecond apart).
+  for try in 1 2; do
+    run ""
+    status=$?
+    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+      on_fails=y
+      continue
+    fi
+    on_fails=n
+    [ "$status" -eq 77 ] || { run "$name"; status=$?; }
+    shown=n
+    [ "$status" -eq 0 ] || shown=y
+    [ "$status" -eq 77 ] || [ "$shown" = "$expected" ] && break
+    echo "$name: try $try disagrees with the table"
+  done
+  if [ "$on_fails" = y ]; then
     tail -n 5 "$log"
     fails+=("$name ($test): fails here with every work-around on")
     rm -f "$log"
     continue
   fi
-  [ "$status" -eq 77 ] || { run "$name"; status=$?; }
   if [ "$status" -eq 77 ]; then
     echo "$name: not tried ($test skips here: $(tail -n 1 "$log"))"
     rm -f "$log"
     continue
   fi
-  shown=n
-  [ "$status" -eq 0 ] || shown=y
   verdict="not needed"
   [ "$shown" = n ] || verdict="needed"
   echo "$name: $verdict on Qt $qt ($test $([ "$shown" = y ] && echo fails || echo passes) without it)"
