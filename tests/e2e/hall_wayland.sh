@@ -69,4 +69,23 @@ all_background() {
 xdotool key Escape
 e2e_wait_until 10 all_background || fail "Esc did not end the presentation"
 e2e_wait_wayland_focus 'Голосование' || fail "the tally window lost the keyboard"
+kill "$E2E_PROGRAM"
+e2e_wait_exit 5 || fail "vote did not end"
+
+# One output covered whole and the other all background.
+one_covered() {
+  local a b
+  e2e_screenshot "$E2E_TMP/now.png"
+  a=$(background "$E2E_TMP/now.png" "${halves[0]}")
+  b=$(background "$E2E_TMP/now.png" "${halves[1]}")
+  { near "$a" 0 && near "$b" $((1024 * 768)); } || { near "$b" 0 && near "$a" $((1024 * 768)); }
+}
+WAYLAND_DEBUG=client e2e_run_wayland "$build/moodscreen/moodscreen"
+e2e_wait_wayland_focus 'Moodscreen' || fail "the entry screen did not take the keyboard"
+e2e_wait_until 10 one_covered || fail "the entry screen does not cover one output"
+xdotool key Return
+scene() { [ "$(grep -c 'get_toplevel(' "$E2E_TMP/program.log")" -ge 2 ]; }
+e2e_wait_until 10 scene || fail "no scene"
+e2e_wait_until 10 one_covered || fail "the scene does not cover one output"
+echo "moodscreen: the entry screen and the scene each cover one output"
 echo "PASS"
