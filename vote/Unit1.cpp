@@ -411,8 +411,10 @@ void TForm1::Say(const QString& text) {
 
 void TForm1::CopyChart() {
   // Without memory for the picture Qt grabs an empty one: the clipboard keeps what it had.
+  // The picture is in the display's pixels: the chart's size times the display's scale.
   const QImage picture = Chart1->grab().toImage();
-  if (picture.isNull() || picture.size() != Chart1->size()) {
+  const QSize drawn = (QSizeF(Chart1->size()) * Chart1->devicePixelRatioF()).toSize();
+  if (picture.isNull() || picture.size() != drawn) {
     ShowMessage(QStringLiteral("Недостаточно памяти, чтобы скопировать диаграмму."), this);
     return;
   }

@@ -349,7 +349,10 @@ class TestKeyboard : public QObject {
     QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QApplication::clipboard()->image();
     QVERIFY(!copied.isNull());
-    QCOMPARE(copied.size(), Form1->Chart1->size());
+    // In the display's pixels, at every scale (the runs with QT_SCALE_FACTOR, tests/vote).
+    const qreal scale = Form1->Chart1->devicePixelRatioF();
+    QCOMPARE(scale, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    QCOMPARE(copied.size(), (QSizeF(Form1->Chart1->size()) * scale).toSize());
     QCOMPARE(Rgb(copied), Rgb(Form1->Chart1->grab().toImage()));
   }
 
