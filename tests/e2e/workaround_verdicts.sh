@@ -9,8 +9,8 @@ build=$1
 qt=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 case $qt in
-  6.4.*) column=4 ;;
-  6.8.*) column=5 ;;
+  6.4.*) column=3 ;;
+  6.8.*) column=4 ;;
   *) echo "SKIP: no verdicts recorded for Qt $qt: add its column"; exit 77 ;;
 esac
 
