@@ -31,17 +31,6 @@ void KeepLayoutWhole(QDialog& dialog) {
   dialog.setFixedSize(contents->size());
 }
 
-// A window manager gives the keyboard, when a dialog closes, to a window of its own choosing: one
-// that keeps no utility windows in its focus order (openbox) passes over a tool window that opened
-// the dialog and activates its owner, where the next digit typed would count a vote. The window
-// that opened the dialog asks for the keyboard back, after the dialog's unmapping, so that the
-// window manager sees the request last; the control that had the keyboard gets it again.
-void ReturnKeyboard(QWidget* owner, QWidget* opener) {
-  if (!owner || !owner->isVisible()) return;
-  if (QWindow* window = owner->windowHandle()) window->requestActivate();
-  if (opener && opener->window() == owner && opener->isVisible())
-    opener->setFocus(Qt::ActiveWindowFocusReason);
-}
 }  // namespace
 
 TColorDialog::TColorDialog() {
@@ -104,7 +93,10 @@ void ExecCentred(QMessageBox& box) {
     box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
   }
   KeepInsideScreen(&box);
-  if (ShowingFits(&box)) box.exec();
+  if (!ShowingFits(&box)) return;
+  const QPointer<QWidget> opener = QApplication::focusWidget();
+  box.exec();
+  ReturnKeyboard(box.parentWidget(), opener);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -170,6 +171,7 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
+  const QPointer<QWidget> opener = QApplication::focusWidget();
   modalResult_ = mrNone;
   if (isVisible()) hide();
   setWindowModality(Qt::ApplicationModal);
@@ -180,6 +182,7 @@ int TForm::ShowModal() {
   modalLoop_ = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
+  ReturnKeyboard(opener ? opener->window() : popupParent_.data(), opener);
   return modalResult_;
 }
 
@@ -221,4 +224,11 @@ void TForm::closeEvent(QCloseEvent* event) {
   }
   // Closing the main window ends the program whatever else is shown; others are only hidden.
   if (Application.IsMainForm(this)) Application.Terminate();
+}
+
+void ReturnKeyboard(QWidget* owner, QWidget* opener) {
+  if (!owner || !owner->isVisible()) return;
+  if (QWindow* window = owner->windowHandle()) window->requestActivate();
+  if (opener && opener->window() == owner && opener->isVisible())
+    opener->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -74,3 +74,12 @@ class TForm : public QWidget {
   QEventLoop* modalLoop_ = nullptr;
   bool bringingBack_ = false;  // hidden and shown again by BringBack, not by the program
 };
+
+// Gives the keyboard back, once a dialog has closed, to `owner`, the window that opened it, and
+// there to `opener`, the control that had it. A window manager would give it to a window of its
+// own choosing: one that keeps no utility windows in its focus order (openbox) passes over a tool
+// window that opened the dialog and activates its owner, where the next digit typed would count a
+// vote. Without a window manager the X server gives it to no window at all (the root), and the
+// digits typed next are lost. The request comes after the dialog's unmapping, so that a window
+// manager sees it last.
+void ReturnKeyboard(QWidget* owner, QWidget* opener);

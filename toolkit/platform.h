@@ -141,6 +141,14 @@ std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
 // mapping already falls back to the key's place.
 int LatinKeyAtPlace(const QKeyEvent& event);
 
+// How a held key's repeats are told from the same key typed again fast. 0 where only a held
+// key's repeats are marked as repeats (Wayland, Windows). Else the system's repeat delay in
+// milliseconds, the least time after a key's press at which it repeats: there a repeat comes as a
+// release and a press of one key with one timestamp, as a key typed twice within a millisecond
+// also does (X11, where the server is asked once and again whenever its delay changes; 100 ms,
+// the shortest delay desktops offer, on the platforms without a display server).
+int KeyRepeatDelayMs();
+
 // The stack every thread of the program's own gets, whatever the process's stack limit (which a
 // thread would otherwise take as its stack, ulimit -s): room for fontconfig's parser.
 constexpr qint64 kThreadStack = qint64(2) << 20;

@@ -16,6 +16,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+// The XKB header names a field "explicit", a word of C++.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -24,6 +28,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -576,6 +581,64 @@ int TitleBarWidth(const QString& title) {
   font.setPixelSize(14);
   const int side = 77, edges = 6, slack = 8;
   return QFontMetrics(font).horizontalAdvance(title) + 2 * side - edges + slack;
+}
+
+namespace {
+// The X server's repeat delay, read at the start and again at each change of it (xset r rate, a
+// desktop's keyboard settings), which the server tells as an XKB controls notification: no round
+// trip for a key.
+class RepeatDelay : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit RepeatDelay(xcb_connection_t* connection) : connection_(connection) {
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present) return;
+    firstEvent_ = xkb->first_event;
+    xcb_xkb_select_events_details_t details{};
+    details.affectCtrls = XCB_XKB_BOOL_CTRL_REPEAT_KEYS;
+    details.ctrlDetails = XCB_XKB_BOOL_CTRL_REPEAT_KEYS;
+    xcb_xkb_select_events_aux(connection, XCB_XKB_ID_USE_CORE_KBD,
+                              XCB_XKB_EVENT_TYPE_CONTROLS_NOTIFY, 0, 0, 0, 0, &details);
+    Read();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  int delayMs = 100;
+
+ protected:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_xkb_controls_notify_event_t*>(message);
+    if (firstEvent_ && (event->response_type & 0x7f) == firstEvent_ &&
+        event->xkbType == XCB_XKB_CONTROLS_NOTIFY &&
+        (event->changedControls & XCB_XKB_BOOL_CTRL_REPEAT_KEYS))
+      Read();
+    return false;
+  }
+
+ private:
+  void Read() {
+    const Owned<xcb_xkb_get_controls_reply_t> reply(
+        xcb_xkb_get_controls_reply(connection_,
+                                   xcb_xkb_get_controls(connection_, XCB_XKB_ID_USE_CORE_KBD),
+                                   nullptr),
+        &std::free);
+    if (reply) delayMs = std::max(1, int(reply->repeatDelay));
+  }
+  xcb_connection_t* connection_;
+  uint8_t firstEvent_ = 0;
+};
+}  // namespace
+
+int KeyRepeatDelayMs() {
+  // Qt's Wayland platform makes a held key's repeats itself and marks only them.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return 0;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return 100;
+  static QPointer<RepeatDelay> watch;  // one per application object
+  if (!watch) {
+    watch = new RepeatDelay(x11->connection());
+    watch->setParent(qGuiApp);
+  }
+  return watch->delayMs;
 }
 
 bool SystemSizesFullScreen() {

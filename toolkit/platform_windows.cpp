@@ -133,6 +133,10 @@ bool SystemSizesFullScreen() { return false; }
 // Windows draws the title bar, and cuts a long title itself.
 int TitleBarWidth(const QString&) { return 0; }
 
+// Windows marks a key press as a repeat by the key's state before it, which a key typed again has
+// released.
+int KeyRepeatDelayMs() { return 0; }
+
 int LatinKeyAtPlace(const QKeyEvent& event) {
   // The keyboard's scan codes (set 1), which name a key's place whatever the layout.
   static constexpr struct {

@@ -113,10 +113,14 @@ enum class Workaround {
   ColourLayoutGuard,
   // "key-repeat": Qt's xcb platform takes a release and a press of one key with one timestamp
   // for the system's repeat (qxcbkeyboard.cpp, QXcbKeyboard::handleKeyEvent, on both Qt
-  // versions), which is also how a macro keypad or a presenter's clicker types a key twice; a
-  // press marked so counts as a repeat only 100 ms or more after the key's last new press.
-  // toolkit/keyrepeat.cpp. Pinned by tests/e2e/vote_key_burst.sh (twenty fast presses, twenty
-  // votes) and tests/vote/tst_keyboard.cpp.
+  // versions), which is also how a macro keypad or a presenter's clicker types a key twice, and
+  // marks that pair only when the press has already been read with its release. A release and a
+  // press with one timestamp count as a repeat only at the server's repeat delay or later after
+  // the key's last new press (read from the server, and again at each change of it), whatever
+  // Qt's mark; on Wayland Qt's mark, which only its own repeats carry, is taken as it is.
+  // toolkit/keyrepeat.cpp, platform::KeyRepeatDelayMs. Pinned by tests/e2e/vote_key_burst.sh
+  // (twenty fast presses, twenty votes), tests/e2e/vote_held_key.sh (a held key counts once at
+  // 20, 90 and 500 ms delays, and on Wayland) and tests/vote/tst_keyboard.cpp.
   KeyRepeat,
   // "keys-by-place": Qt matches a shortcut by the symbol the layout gives (QShortcutMap::find
   // through QPlatformIntegration::possibleKeys), so Ctrl+Я is not Ctrl+Z on a Russian layout

@@ -44,9 +44,11 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 }
 
 // The dialog is opened from the keyboard as often as by a click: OK shows its focus frame at once,
-// as it does after a Tab, not only once a key has moved the focus.
+// as it does after a Tab, not only once a key has moved the focus. Each opening starts on OK,
+// though the window would keep the value's focus from the last one.
 void TForm3::showEvent(QShowEvent* event) {
   TForm::showEvent(event);
+  if (!event->spontaneous()) BitBtn1->setFocus(Qt::OtherFocusReason);
   setAttribute(Qt::WA_KeyboardFocusChange);
 }
 

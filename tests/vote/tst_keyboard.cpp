@@ -115,6 +115,9 @@ class TestKeyboard : public QObject {
         << "P1000 R1000r P1000r R1500r P1500r R1525r P1525r R1530" << 2;
     QTest::newRow("held, released, typed again fast")
         << "P1000 R1660r P1660r R1700 P1800 R1800r P1800r R1801" << 3;
+    // Qt marks a pair only when the press is already read with its release: under load it may not.
+    QTest::newRow("held, repeats unmarked")
+        << "P1000 R1660 P1660 R1685 P1685 R1710 P1710 R1720" << 1;
   }
   void heldKeyCountsOnceAKeyTypedFastCountsEachTime() {
     QFETCH(QString, events);
@@ -171,6 +174,33 @@ class TestKeyboard : public QObject {
     QTest::keyClick(Form1, Qt::Key_3, Qt::ControlModifier);
     QVERIFY(testwait::Settle());  // what the key set off has run; a dialog would have been answered
     QVERIFY(!none.opened);
+  }
+
+  // Each opening starts on OK, however the last one ended with the value focused.
+  void theCorrectionStartsOnOkAtEveryOpening_data() {
+    QTest::addColumn<int>("key");  // what closes the dialog from the value
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+  }
+  void theCorrectionStartsOnOkAtEveryOpening() {
+    QFETCH(int, key);
+    for (int opening = 1; opening <= 3; ++opening) {
+      bool onOk = false, tabbed = false;
+      ModalAnswer answer([&](QWidget*) {
+        if (QTest::qWaitForWindowActive(Form3)) {
+          onOk = Form3->BitBtn1->hasFocus();
+          Key(Form3, Qt::Key_Tab);
+          tabbed = Form3->Edit1->hasFocus();
+          Key(Form3, Qt::Key(key));
+        }
+        if (Form3->isVisible()) Form3->close();  // where the key did not close it
+      });
+      QVERIFY(Activate(Form1));
+      QTest::keyClick(Form1, Qt::Key_2, Qt::ControlModifier);
+      QVERIFY2(answer.opened, qPrintable(QString::number(opening)));
+      QVERIFY(tabbed);
+      QVERIFY2(onOk, qPrintable(QStringLiteral("opening %1 did not start on OK").arg(opening)));
+    }
   }
 
   void aDigitOnTheLargestCountKeepsItThere() {
