@@ -141,8 +141,11 @@ void LayOutLegend(ChartLayout& layout, const ChartLook& look, const QList<TBarSe
   const int blank = fm.horizontalAdvance(QLatin1Char(' '));
   const int fixed = 2 * kLegendPad + boxWidth + kGap + valueWidth + blank;
   const int maxWidth = std::max(0, (layout.size.width() - 2 * kMargin) / 2);
-  labelWidth = std::clamp(maxWidth - fixed, 0, labelWidth);
-  const int width = std::min(maxWidth, fixed + labelWidth);
+  // A caption cut down to nothing would not show that there is one: it keeps room for "…" at
+  // least, the legend growing past half the width by as much where it must.
+  const int least = std::min(labelWidth, fm.horizontalAdvance(QStringLiteral("…")));
+  labelWidth = std::clamp(maxWidth - fixed, least, labelWidth);
+  const int width = std::min(fixed + labelWidth, maxWidth + least);
 
   const int height = rows * rowHeight + 2 * kLegendPad;
   const int spare = layout.size.height() - kMargin - top - height;

@@ -37,6 +37,7 @@ bool TApplication::Initialize() {
   MapDesignedFonts();
   QApplication::setQuitOnLastWindowClosed(false);
   if (WorkaroundOn(Workaround::BufferGuard)) GuardWindowBuffers();
+  if (WorkaroundOn(Workaround::LegacyTitles)) platform::KeepLegacyTitlesRight();
   return true;
 }
 

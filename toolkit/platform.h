@@ -141,6 +141,12 @@ std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
 // mapping already falls back to the key's place.
 int LatinKeyAtPlace(const QKeyEvent& event);
 
+// Keeps every window's legacy X11 title (WM_NAME, which window managers without
+// _NET_WM_NAME and tools read) right whatever the locale's character set: Qt converts the title to
+// it by way of UTF-8, which outside a UTF-8 locale (C, KOI8-R) gives it mis-encoded. Nothing
+// elsewhere, nor in a UTF-8 locale, where Qt's is right.
+void KeepLegacyTitlesRight();
+
 // How a held key's repeats are told from the same key typed again fast. 0 where only a held
 // key's repeats are marked as repeats (Wayland, Windows). Else the system's repeat delay in
 // milliseconds, the least time after a key's press at which it repeats: there a repeat comes as a

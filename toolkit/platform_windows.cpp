@@ -137,6 +137,9 @@ int TitleBarWidth(const QString&) { return 0; }
 // released.
 int KeyRepeatDelayMs() { return 0; }
 
+// Windows has one title, in UTF-16.
+void KeepLegacyTitlesRight() {}
+
 int LatinKeyAtPlace(const QKeyEvent& event) {
   // The keyboard's scan codes (set 1), which name a key's place whatever the layout.
   static constexpr struct {

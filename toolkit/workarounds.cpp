@@ -34,6 +34,7 @@ constexpr Named kNames[] = {
     {Workaround::PaintThreads, "paint-threads"},
     {Workaround::StartRoom, "start-room"},
     {Workaround::ScaleCheck, "scale-check"},
+    {Workaround::LegacyTitles, "legacy-titles"},
 };
 
 unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }

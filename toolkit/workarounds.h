@@ -187,6 +187,12 @@ enum class Workaround {
   // bounds, and for a screen that at Qt's scale holds no window of theirs. ScaleProblem and
   // ScreenProblem in toolkit/startup.cpp. Pinned by tests/e2e/qt_scale_values.sh.
   ScaleCheck,
+  // "legacy-titles": Qt writes a window's legacy X11 title (WM_NAME) through Xlib in the locale's
+  // character set from the title's UTF-8 (qstringToXTP in qxcbwindow.cpp), so under a locale of
+  // another set (C, KOI8-R) it is mis-encoded, Cyrillic as Latin-1 pairs; _NET_WM_NAME is right.
+  // The programs write WM_NAME again after Qt, as Latin-1 or compound text.
+  // platform::KeepLegacyTitlesRight. Pinned by tests/e2e/legacy_titles.sh (Qt 6.4.2 and 6.8.2).
+  LegacyTitles,
 };
 
 // Whether `workaround` takes effect in this run.

@@ -177,6 +177,52 @@ class TestChartExtremes : public QObject {
     }
   }
 
+  // Ten answers at large legend fonts: every row shown keeps its caption, cut with "…" where it
+  // does not fit, inside the legend.
+  void aCaptionThatDoesNotFitIsElided_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("step");  // answer i has i * step votes
+    QTest::newRow("tally window, 60") << QSize(688, 343) << 60 << 7;
+    QTest::newRow("tally window, 60, thousands") << QSize(688, 343) << 60 << 1000;
+    QTest::newRow("tally window, 40, millions") << QSize(688, 343) << 40 << 1000000;
+    QTest::newRow("least tally window, 60") << QSize(400, 190) << 60 << 7;
+    QTest::newRow("least tally window, 30, thousands") << QSize(400, 190) << 30 << 1000;
+    QTest::newRow("full HD, 60, millions") << QSize(1920, 970) << 60 << 1000000;
+    QTest::newRow("full HD, 200, thousands") << QSize(1920, 970) << 200 << 1000;
+  }
+  void aCaptionThatDoesNotFitIsElided() {
+    QFETCH(QSize, size);
+    QFETCH(int, fontSize);
+    QFETCH(int, step);
+    TChart chart(nullptr);
+    SetTallyLook(chart);
+    chart.SetLegendFont(PixelFont("Arial", 21), clBlack);
+    chart.resize(size);
+    auto* series = new TBarSeries(&chart);
+    series->SetParentChart(&chart);
+    QStringList labels;
+    for (int i = 1; i <= 10; ++i) {
+      labels << QStringLiteral("Ответ номер %1").arg(i);
+      series->Add(i * step, labels.back(), clBlue);
+    }
+    chart.SetLegendFontSize(fontSize);
+    CHECKED(Exercise(chart));
+    if (qEnvironmentVariableIsSet("CHART_PICTURES"))
+      chart.grab().save(QStringLiteral("%1/legend-%2.png")
+                            .arg(qEnvironmentVariable("CHART_PICTURES"), QTest::currentDataTag()));
+    const TChart::Layout layout = chart.CurrentLayout();
+    QVERIFY(!layout.legendEntries.empty());
+    for (size_t r = 0; r < layout.legendEntries.size(); ++r) {
+      const LegendEntry& e = layout.legendEntries[r];
+      const QString& shown = e.labelText.text;
+      QVERIFY2(shown == labels[int(r)] ||
+                   (shown.endsWith(u'…') && labels[int(r)].startsWith(shown.chopped(1))),
+               qPrintable(QStringLiteral("row %1 shows \"%2\"").arg(r).arg(shown)));
+      QVERIFY(layout.legend.contains(e.label));
+    }
+  }
+
   void longLabelsAreElidedInTheLegend() {
     TChart chart(nullptr);
     chart.resize(800, 400);
