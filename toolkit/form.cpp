@@ -155,9 +155,12 @@ void TForm::Show() {
     show();
   }
   raise();
-  if (QWindow* window = windowHandle())
+  if (QWindow* window = windowHandle()) {
     connect(window, &QWindow::windowStateChanged, this, &TForm::WindowStatesChanged,
             Qt::UniqueConnection);
+    connect(window, &QWindow::screenChanged, this, &TForm::WatchScreen, Qt::UniqueConnection);
+  }
+  WatchScreen();
   // Not activateWindow(): Qt counts a window whose owner is active as active already, and would
   // leave the keyboard with the owner.
   if (QWindow* window = windowHandle()) {
@@ -168,6 +171,24 @@ void TForm::Show() {
     if (!popupParent_ && WorkaroundOn(Workaround::OwnWindowActivation))
       platform::ActivateOverOwnWindow(window);
   }
+}
+
+void TForm::WatchScreen() {
+  disconnect(screenWatch_);
+  if (QScreen* target = screen())
+    screenWatch_ = connect(target, &QScreen::geometryChanged, this, &TForm::FollowScreen);
+  FollowScreen();
+}
+
+// A full-screen window takes its screen's new size (a projector's PC switched to another mode)
+// at once, where no window manager sizes it for the state.
+void TForm::FollowScreen() {
+  if (!isVisible() || !(windowState() & Qt::WindowFullScreen) || platform::SystemSizesFullScreen())
+    return;
+  // The system window's geometry, not the widget's: a widget's own sets its state back to normal.
+  QWindow* window = windowHandle();
+  if (QScreen* target = screen(); window && target && geometry() != target->geometry())
+    window->setGeometry(target->geometry());
 }
 
 int TForm::ShowModal() {

@@ -62,6 +62,8 @@ class TForm : public QWidget {
   void FitTitle();
   void WindowStatesChanged(Qt::WindowState state);
   void BringBack();
+  void WatchScreen();
+  void FollowScreen();
   void UpdateTitle();
   bool loading_ = true;
   QString caption_;
@@ -72,7 +74,8 @@ class TForm : public QWidget {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
-  bool bringingBack_ = false;  // hidden and shown again by BringBack, not by the program
+  bool bringingBack_ = false;            // hidden and shown again by BringBack, not by the program
+  QMetaObject::Connection screenWatch_;  // to the geometry of the screen the window is on
 };
 
 // Gives the keyboard back, once a dialog has closed, to `owner`, the window that opened it, and
