@@ -1,38 +1,45 @@
 #!/usr/bin/env bash
-# A digit held down counts one vote at any repeat delay the X server has, the shortest a desktop
-# offers among them: the chart stays still while the key repeats, and one Ctrl+Z takes the "Да"
-# bar away. A digit typed again fast still counts each time (vote_key_burst).
+# A digit held down counts one vote at any repeat delay the display server has, the shortest a
+# desktop offers among them: the screen stays still while the key repeats, and one Ctrl+Z brings
+# back the screen as it was before the key. A digit typed again fast still counts each time
+# (vote_key_burst). Arguments: the build folder, then "wayland" for the program on native
+# Wayland (under weston, which repeats the keys it gets from xdotool by its own delay).
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/e2e-lib.sh"
 build=$1
+platform=${2:-x11}
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
+if [ "$platform" = wayland ]; then why=$(e2e_have_wayland) || { echo "SKIP: $why"; exit 77; }; fi
 command -v xset >/dev/null || fail "xset is not installed (scripts/setup test installs it)"
 e2e_start_x 1024x768
-e2e_run "$build/vote/vote"
-window=$(e2e_wait_window 'Голосование')
-e2e_wait_focus "$window" || fail "the tally window did not take the keyboard"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-chart_area="${WIDTH}x$((HEIGHT - 110))+${X}+${Y}"
-orange() { e2e_count_colour "$1" "$chart_area" "rgb(255,128,0)"; }
-e2e_wait_drawn "$E2E_TMP/screen.png"
-none=$(orange "$E2E_TMP/screen.png")
-# delay (ms) rate (per second)
-for rate in "90 50" "20 50" "500 30"; do
-  xset r rate $rate
+# delay (ms) and rate (per second) of the repeats
+if [ "$platform" = wayland ]; then
+  rates=("90 50")
+  e2e_start_weston '[keyboard]' 'repeat-delay=90' 'repeat-rate=50'
+  WAYLAND_DEBUG=client e2e_run_wayland "$build/vote/vote"
+  e2e_wait_wayland_focus '^Голосование' || fail "the tally window did not take the keyboard"
+else
+  rates=("90 50" "20 50" "500 30")
+  e2e_run "$build/vote/vote"
+  window=$(e2e_wait_window 'Голосование')
+  e2e_wait_focus "$window" || fail "the tally window did not take the keyboard"
+fi
+e2e_wait_drawn "$E2E_TMP/before.png"
+same_as_before() { ! e2e_differ "$E2E_TMP/before.png" "$E2E_TMP/screen.png"; }
+for rate in "${rates[@]}"; do
+  [ "$platform" = wayland ] || xset r rate $rate
+  cp "$E2E_TMP/before.png" "$E2E_TMP/screen.png"
   xdotool keydown 2
   # Held while the screen is shot until three looks alike, each a tenth of a second apart: longer
   # than the repeat delays, so repeats come meanwhile, and each counted would change the chart.
   e2e_wait_change "$E2E_TMP/screen.png" || { xdotool keyup 2; fail "the held key counted nothing"; }
-  e2e_wait_drawn "$E2E_TMP/held.png" || { xdotool keyup 2; fail "repeat delay ${rate% *} ms: the held key kept counting"; }
+  e2e_wait_drawn "$E2E_TMP/held.png" \
+    || { xdotool keyup 2; fail "repeat delay ${rate% *} ms: the held key kept counting"; }
   xdotool keyup 2
-  e2e_answers "$window" || fail "vote does not answer"
-  e2e_wait_drawn "$E2E_TMP/screen.png"
-  e2e_differ "$E2E_TMP/held.png" "$E2E_TMP/screen.png" && fail "repeat delay ${rate% *} ms: the release counted"
+  cp "$E2E_TMP/held.png" "$E2E_TMP/screen.png"
   xdotool key ctrl+z
-  e2e_answers "$window" || fail "vote does not answer"
-  e2e_wait_drawn "$E2E_TMP/screen.png"
-  left=$(orange "$E2E_TMP/screen.png")
-  echo "repeat delay ${rate% *} ms: orange pixels before $none, after one take-back $left"
-  [ "$left" -le $((none + 200)) ] || fail "repeat delay ${rate% *} ms: the held key counted more than once"
+  e2e_wait_change "$E2E_TMP/screen.png" || fail "repeat delay ${rate% *} ms: Ctrl+Z changed nothing"
+  same_as_before || fail "repeat delay ${rate% *} ms: the held key counted more than once"
+  echo "repeat delay ${rate% *} ms: one vote, taken back by one Ctrl+Z"
 done
 echo "PASS"
