@@ -9,6 +9,7 @@
 #include "endrequests.h"
 #include "handlererrors.h"
 #include "paintthreads.h"
+#include "pasteguard.h"
 #include "platform.h"
 #include "workarounds.h"
 
@@ -38,6 +39,7 @@ bool TApplication::Initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   if (WorkaroundOn(Workaround::BufferGuard)) GuardWindowBuffers();
   if (WorkaroundOn(Workaround::LegacyTitles)) platform::KeepLegacyTitlesRight();
+  if (WorkaroundOn(Workaround::PasteGuard)) GuardPastes();
   return true;
 }
 

@@ -141,6 +141,12 @@ std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
 // mapping already falls back to the key's place.
 int LatinKeyAtPlace(const QKeyEvent& event);
 
+// Whether the program that holds the clipboard (or, with `primary`, the selection) answers a
+// request for it within a moment. On X11 a paste is such a request, on which Qt waits up to 5 s
+// three times over, the program frozen; there the question goes on a connection of its own and
+// waits 200 ms at most. True where nothing holds it, and on the other systems.
+bool ClipboardAnswers(bool primary = false);
+
 // Keeps every window's legacy X11 title (WM_NAME, which window managers without
 // _NET_WM_NAME and tools read) right whatever the locale's character set: Qt converts the title to
 // it by way of UTF-8, which outside a UTF-8 locale (C, KOI8-R) gives it mis-encoded. Nothing

@@ -137,6 +137,9 @@ int TitleBarWidth(const QString&) { return 0; }
 // released.
 int KeyRepeatDelayMs() { return 0; }
 
+// Windows hands the clipboard over without asking its owner each time.
+bool ClipboardAnswers(bool) { return true; }
+
 // Windows has one title, in UTF-16.
 void KeepLegacyTitlesRight() {}
 

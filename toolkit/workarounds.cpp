@@ -35,6 +35,7 @@ constexpr Named kNames[] = {
     {Workaround::StartRoom, "start-room"},
     {Workaround::ScaleCheck, "scale-check"},
     {Workaround::LegacyTitles, "legacy-titles"},
+    {Workaround::PasteGuard, "paste-guard"},
 };
 
 unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }

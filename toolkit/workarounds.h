@@ -193,6 +193,12 @@ enum class Workaround {
   // The programs write WM_NAME again after Qt, as Latin-1 or compound text.
   // platform::KeepLegacyTitlesRight. Pinned by tests/e2e/legacy_titles.sh (Qt 6.4.2 and 6.8.2).
   LegacyTitles,
+  // "paste-guard": Qt's X11 clipboard asks the clipboard's owner for its data and waits for the
+  // answer up to 5 s, three times for one paste (QXcbClipboard::waitForClipboardEvent), the
+  // program frozen meanwhile; an owner that never answers froze it 15 s a paste. The programs ask
+  // first, on a connection of their own, 200 ms at most, and give up a paste that gets no
+  // answer. GuardPastes (toolkit/pasteguard.cpp). Pinned by tests/e2e/dead_clipboard.sh.
+  PasteGuard,
 };
 
 // Whether `workaround` takes effect in this run.
