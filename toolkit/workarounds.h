@@ -187,17 +187,20 @@ enum class Workaround {
   // bounds, and for a screen that at Qt's scale holds no window of theirs. ScaleProblem and
   // ScreenProblem in toolkit/startup.cpp. Pinned by tests/e2e/qt_scale_values.sh.
   ScaleCheck,
-  // "legacy-titles": Qt writes a window's legacy X11 title (WM_NAME) through Xlib in the locale's
-  // character set from the title's UTF-8 (qstringToXTP in qxcbwindow.cpp), so under a locale of
-  // another set (C, KOI8-R) it is mis-encoded, Cyrillic as Latin-1 pairs; _NET_WM_NAME is right.
-  // The programs write WM_NAME again after Qt, as Latin-1 or compound text.
-  // platform::KeepLegacyTitlesRight. Pinned by tests/e2e/legacy_titles.sh (Qt 6.4.2 and 6.8.2).
+  // "legacy-titles": Qt 6.4.2 writes a window's legacy X11 title (WM_NAME) through Xlib in the
+  // locale's character set from the title's UTF-8 (qstringToXTP in qxcbwindow.cpp), so under a
+  // locale of another set (C, KOI8-R) it is mis-encoded, Cyrillic as Latin-1 pairs or as KOI8-R
+  // segments of UTF-8 bytes; _NET_WM_NAME is right. Qt 6.8.2 writes it right under both; the
+  // programs write WM_NAME again after Qt on either, as Latin-1 or compound text, the same
+  // everywhere. platform::KeepLegacyTitlesRight. Pinned by tests/e2e/legacy_titles.sh, whose last
+  // run (KOI8-R with it left out) says whether the running Qt still needs it.
   LegacyTitles,
   // "paste-guard": Qt's X11 clipboard asks the clipboard's owner for its data and waits for the
   // answer up to 5 s, three times for one paste (QXcbClipboard::waitForClipboardEvent), the
   // program frozen meanwhile; an owner that never answers froze it 15 s a paste. The programs ask
   // first, on a connection of their own, 200 ms at most, and give up a paste that gets no
-  // answer. GuardPastes (toolkit/pasteguard.cpp). Pinned by tests/e2e/dead_clipboard.sh.
+  // answer. GuardPastes (toolkit/pasteguard.cpp). Pinned by tests/e2e/dead_clipboard.sh, which
+  // fails without it on Qt 6.4.2 and 6.8.2 alike.
   PasteGuard,
 };
 
