@@ -11,6 +11,7 @@
 #include "bufferguard.h"
 #include "forms.h"
 #include "handlererrors.h"
+#include "platform.h"
 #include "workarounds.h"
 
 namespace {
@@ -95,8 +96,11 @@ void ExecCentred(QMessageBox& box) {
   KeepInsideScreen(&box);
   if (!ShowingFits(&box)) return;
   const QPointer<QWidget> opener = QApplication::focusWidget();
+  box.winId();
+  platform::HoldKeysUntilFocused(box.windowHandle());
   box.exec();
   ReturnKeyboard(box.parentWidget(), opener);
+  if (box.parentWidget()) platform::HoldKeysUntilFocused(box.parentWidget()->windowHandle());
 }
 }  // namespace
 

@@ -199,12 +199,24 @@ int TForm::ShowModal() {
   QEventLoop loop;
   modalLoop_ = &loop;
   Show();
+  platform::HoldKeysUntilFocused(windowHandle());
+  modalOwner_ = opener ? opener->window() : popupParent_.data();
+  modalOpener_ = opener;
   if (modalResult_ == mrNone && isVisible()) loop.exec(QEventLoop::DialogExec);
   modalLoop_ = nullptr;
+  GiveKeyboardBackFirst();
   hide();
   setWindowModality(Qt::NonModal);
-  ReturnKeyboard(opener ? opener->window() : popupParent_.data(), opener);
+  ReturnKeyboard(modalOwner_, modalOpener_);
+  if (modalOwner_) platform::HoldKeysUntilFocused(modalOwner_->windowHandle());
   return modalResult_;
+}
+
+// Without a window manager the X server gives the keyboard to no window when the dialog that has
+// it is unmapped, and what is typed meanwhile is lost: the window below asks for it first.
+void TForm::GiveKeyboardBackFirst() {
+  if (isVisible() && isModal() && !platform::SystemSizesFullScreen())
+    ReturnKeyboard(modalOwner_, modalOpener_);
 }
 
 void TForm::SetModalResult(int result) {
@@ -239,6 +251,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  if (modalLoop_) GiveKeyboardBackFirst();
   if (modalLoop_) {
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
     modalLoop_->quit();

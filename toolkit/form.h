@@ -62,6 +62,7 @@ class TForm : public QWidget {
   void FitTitle();
   void WindowStatesChanged(Qt::WindowState state);
   void BringBack();
+  void GiveKeyboardBackFirst();
   void WatchScreen();
   void FollowScreen();
   void UpdateTitle();
@@ -74,6 +75,7 @@ class TForm : public QWidget {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
+  QPointer<QWidget> modalOwner_, modalOpener_;  // the window and control that opened it
   bool bringingBack_ = false;            // hidden and shown again by BringBack, not by the program
   QMetaObject::Connection screenWatch_;  // to the geometry of the screen the window is on
 };

@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QString>
+#include <QWindow>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -146,6 +147,20 @@ int LatinKeyAtPlace(const QKeyEvent& event);
 // three times over, the program frozen; there the question goes on a connection of its own and
 // waits 200 ms at most. True where nothing holds it, and on the other systems.
 bool ClipboardAnswers(bool primary = false);
+
+// Keys typed while the keyboard is on its way from one window of the program to another (a modal
+// dialog opening, or the window that opened it once it has closed) reach the window they would
+// have reached had it been there at once: until the window system hands the keyboard over, it
+// sends them to the window that had it, where Qt drops them while a modal dialog blocks it, or
+// to a dialog just hidden. From now until `window` has the keyboard, the keys the program is sent
+// for its other windows are held; then they go to the window that has it, one at a time, each
+// once the one before has been handled, in the order typed. After a second without the keyboard
+// coming, they go where it is, or nowhere. On X11; nothing elsewhere.
+void HoldKeysUntilFocused(QWindow* window);
+// For a window whose keys may open a modal dialog (a shortcut's): its keys reach Qt one at a time,
+// each once the one before has been handled, so that the keys typed after the one that opens a
+// dialog are held for the dialog too. On X11; nothing elsewhere.
+void TakeKeysOneByOne(QWindow* window);
 
 // Keeps every window's legacy X11 title (WM_NAME, which window managers without
 // _NET_WM_NAME and tools read) right whatever the locale's character set: Qt converts the title to

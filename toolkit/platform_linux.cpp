@@ -29,8 +29,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -734,6 +737,127 @@ bool ClipboardAnswers(bool primary) {
     poll(&descriptor, 1, int(std::max<qint64>(1, deadline.remainingTime())));
   }
   return false;
+}
+
+namespace {
+class KeyHold : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit KeyHold(xcb_connection_t* connection) : connection_(connection) {
+    giveUp_.setSingleShot(true);
+    giveUp_.setInterval(1000);
+    connect(&giveUp_, &QTimer::timeout, this, [this] {
+      awaited_ = nullptr;
+      HandOn();
+    });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyHold::HandOn);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  void OneByOne(QWindow* window) { oneByOne_.insert(xcb_window_t(window->winId())); }
+
+  void Await(QWindow* window) {
+    awaited_ = window;
+    giveUp_.start();
+    HandOn();
+  }
+
+ protected:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const uint8_t kind = event->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    if ((event->response_type & 0x80) && sent_ > 0) {  // one sent again, Qt handles it now
+      --sent_;
+      Passing(reinterpret_cast<const xcb_key_press_event_t*>(event)->event);
+      return false;
+    }
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    const bool quiet = held_.empty() && sent_ == 0;
+    if (quiet && !awaited_ && !(inFlight_ && oneByOne_.contains(key->event))) {
+      Passing(key->event);
+      return false;
+    }
+    if (quiet && awaited_ && QGuiApplication::focusWindow() == awaited_ &&
+        key->event == xcb_window_t(awaited_->winId()))
+      return false;
+    held_.push_back(*key);
+    return true;
+  }
+
+ private:
+  // A window that can take keys: shown and not blocked by a modal dialog.
+  static bool Takes(QWindow* window) {
+    if (!window || !window->isVisible()) return false;
+    QWindow* modal = QGuiApplication::modalWindow();
+    return !modal || modal == window;
+  }
+
+  // A key goes on to Qt. For a window whose keys may open a dialog, the keys after it wait until
+  // Qt has handled it: those already read from the server would otherwise be in Qt's queue for
+  // the window, and dropped once the dialog blocks it, before the dialog could ask for them.
+  void Passing(xcb_window_t window) {
+    if (!oneByOne_.contains(window)) {
+      QTimer::singleShot(0, this, &KeyHold::HandOn);
+      return;
+    }
+    inFlight_ = true;
+    QTimer::singleShot(0, this, [this] {
+      inFlight_ = false;
+      HandOn();
+    });
+  }
+
+  void HandOn() {
+    if (sent_ > 0 || inFlight_ || held_.empty()) return;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (awaited_ && focus != awaited_) return;
+    if (!Takes(focus)) {
+      if (!awaited_ && !giveUp_.isActive()) held_.clear();  // the keyboard is with no window
+      return;
+    }
+    awaited_ = nullptr;
+    giveUp_.stop();
+    xcb_key_press_event_t key = held_.front();
+    held_.pop_front();
+    key.event = xcb_window_t(focus->winId());
+    key.child = XCB_WINDOW_NONE;
+    // With no event mask the server sends it to the window's maker: the program.
+    xcb_send_event(connection_, false, key.event, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&key));
+    xcb_flush(connection_);
+    ++sent_;
+  }
+
+  xcb_connection_t* connection_;
+  QPointer<QWindow> awaited_;
+  std::deque<xcb_key_press_event_t> held_;
+  int sent_ = 0;           // sent again, not yet back
+  bool inFlight_ = false;  // a key for a window of oneByOne_ not yet handled by Qt
+  QSet<xcb_window_t> oneByOne_;
+  QTimer giveUp_;
+};
+}  // namespace
+
+namespace {
+KeyHold* Hold() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return nullptr;
+  static QPointer<KeyHold> hold;  // one per application object
+  if (!hold) {
+    hold = new KeyHold(x11->connection());
+    hold->setParent(qGuiApp);
+  }
+  return hold;
+}
+}  // namespace
+
+void HoldKeysUntilFocused(QWindow* window) {
+  if (KeyHold* hold = Hold(); hold && window) hold->Await(window);
+}
+
+void TakeKeysOneByOne(QWindow* window) {
+  if (KeyHold* hold = Hold(); hold && window) hold->OneByOne(window);
 }
 
 void KeepLegacyTitlesRight() {

@@ -140,6 +140,9 @@ int KeyRepeatDelayMs() { return 0; }
 // Windows hands the clipboard over without asking its owner each time.
 bool ClipboardAnswers(bool) { return true; }
 
+void HoldKeysUntilFocused(QWindow*) {}
+void TakeKeysOneByOne(QWindow*) {}
+
 // Windows has one title, in UTF-16.
 void KeepLegacyTitlesRight() {}
 

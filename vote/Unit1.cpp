@@ -83,6 +83,9 @@ void TForm1::DefineControls() {
 
 void TForm1::FormCreate(QObject*) {
   CreateAnswerButtons();
+  // Its keys open the correction dialog: those typed after such a key wait for the dialog.
+  winId();
+  platform::TakeKeysOneByOne(windowHandle());
   // A projector plugged in or pulled out while presenting.
   connect(qApp, &QGuiApplication::screenAdded, this, &TForm1::QueuePlacing);
   connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
