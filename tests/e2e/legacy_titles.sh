@@ -25,7 +25,7 @@ for run in "C" "ru_RU.KOI8-R" "C.UTF-8" "ru_RU.KOI8-R legacy-titles"; do
   read -r locale off <<<"$run"
   echo "$locale${off:+, without $off}:"
   e2e_run env LOCPATH="$E2E_TMP/locale:/usr/lib/locale" LC_ALL="$locale" \
-    VOTETOOLS_QT_WORKAROUNDS_OFF="$off" "$build/vote/vote"
+    VOTETOOLS_QT_WORKAROUNDS_OFF="${off:-${VOTETOOLS_QT_WORKAROUNDS_OFF:-}}" "$build/vote/vote"
   e2e_wait_until 10 sh -c 'xdotool search --onlyvisible --class "^vote$" | grep -q .' \
     || fail "$locale: no window"
   tally=$(xdotool search --onlyvisible --class '^vote$' | head -n 1)

@@ -31,6 +31,9 @@ verdicts=(
   "own-window-activation|e2e window_manager.sh fluxbox|y|y"
   "title-fit|e2e wayland_windows.sh|y|y"
   "minimise-restore|e2e wayland_windows.sh|y|y"
+  # Qt 6.8.2 writes WM_NAME right under C and KOI8-R.
+  "legacy-titles|e2e legacy_titles.sh|y|n"
+  "paste-guard|e2e dead_clipboard.sh|y|y"
 )
 
 fails=()
