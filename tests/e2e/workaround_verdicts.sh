@@ -25,7 +25,9 @@ verdicts=(
   "conversion-strips|unit tst_paintedcontrols picturesAreDrawnWithoutOtherThreads|n|n"
   "colour-layout-guard|unit tst_settings colourDialogTakesAnyImposedSize|y|y"
   "button-focus-out|unit tst_forms aHeldClickSurvivesTheFocusLeaving|y|y"
-  "key-repeat|e2e vote_key_burst.sh|y|y"
+  # Its fault in Qt's events as the xcb platform hands them over: the burst end to end depends on
+  # whether a loaded machine puts presses within one millisecond.
+  "key-repeat|unit tst_keyboard heldKeyCountsOnceAKeyTypedFastCountsEachTime|y|y"
   "keys-by-place|e2e keys_by_place.sh|y|y"
   "keys-by-place|e2e keys_by_place.sh wayland|y|y"
   "own-window-activation|e2e window_manager.sh fluxbox|y|y"
