@@ -1,17 +1,23 @@
 #include "Unit2.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 
 #include "accessible.h"
+#include "dialogs.h"
 #include "graphics.h"
+#include "handlererrors.h"
 #include "pictures.h"
 #include "picturesahead.h"
 #include "pointerhold.h"
 #include "random.h"
+#include "resultstext.h"
 
 namespace moodscreen {
 
@@ -80,6 +86,11 @@ void TForm2::DefineControls() {
   Shape3->setAccessibleName(QStringLiteral("Не понравилось"));
   for (TBevel* bevel : {Bevel1, Bevel2, Bevel3}) bevel->setAccessibleName(QStringLiteral("Полоса"));
   SpeedButton1->setAccessibleDescription(QStringLiteral("Закрыть программу"));
+
+  auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this);
+  copy->setContext(Qt::WindowShortcut);
+  connect(copy, &QShortcut::activated, this,
+          [this] { RunHandler(this, [this] { CopyResult(); }); });
 }
 
 void TForm2::ArrangeScene() {
@@ -184,6 +195,27 @@ QString TForm2::SpokenBand(const QString& caption, int count) const {
   const double share = BandShare(count, LikedCount, IndifferentCount, DislikedCount);
   return caption + QStringLiteral(": ") + QString::number(count) + QStringLiteral(", ") +
          QString::number(share, 'f', 0) + u'%';
+}
+
+void TForm2::CopyResult() {
+  // As the tally console's chart: the scene as shown in the display's own pixels, and its bands
+  // as text. Without memory for the picture the clipboard keeps what it had.
+  const QImage picture = grab().toImage();
+  const QSize devicePixels = (QSizeF(size()) * devicePixelRatio()).toSize();
+  if (picture.isNull() || picture.size() != devicePixels) {
+    ShowMessage(QStringLiteral("Недостаточно памяти, чтобы скопировать диаграмму."), this);
+    return;
+  }
+  auto* copied = new QMimeData;
+  copied->setImageData(picture);
+  // The counts plain, as the boxes take them and the scene says them.
+  copied->setText(ResultsText(QString(),
+                              {{QStringLiteral("Понравилось"), LikedCount},
+                               {QStringLiteral("Безразлично"), IndifferentCount},
+                               {QStringLiteral("Не понравилось"), DislikedCount}},
+                              false));
+  QGuiApplication::clipboard()->setMimeData(copied);
+  Announce(this, QStringLiteral("Диаграмма скопирована"));
 }
 
 QString TForm2::SpokenResult() const {

@@ -45,6 +45,9 @@ class TForm2 : public TForm {
   void PrepareFirstShowing();
   // The result as a screen reader says it: each band's caption, count and share.
   QString SpokenResult() const;
+  // Ctrl+C: the scene as a picture on the clipboard, and beside it the bands as text (caption,
+  // count and share, then the total), for a spreadsheet.
+  void CopyResult();
   // Each true when it created a marker.
   bool ScatterTopBand(int count);
   bool ScatterMiddleBand(int count);

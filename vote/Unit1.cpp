@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "handlererrors.h"
 #include "keyrepeat.h"
 #include "platform.h"
+#include "resultstext.h"
 #include "sysutils.h"
 
 namespace vote {
@@ -421,7 +423,15 @@ void TForm1::CopyChart() {
     ShowMessage(QStringLiteral("Недостаточно памяти, чтобы скопировать диаграмму."), this);
     return;
   }
-  QApplication::clipboard()->setImage(picture);
+  std::vector<ResultRow> rows;
+  for (int i = 1; Form2 && i <= AnswerCount(*Form2); ++i)
+    rows.push_back({Answers[i].Caption, Answers[i].Votes});
+  auto* copied = new QMimeData;
+  copied->setImageData(picture);
+  // The counts grouped as the chart's legend shows them.
+  copied->setText(ResultsText(Label1->Caption(), rows, true));
+  QApplication::clipboard()->setMimeData(copied);
+  Say(QStringLiteral("Диаграмма скопирована"));
 }
 
 }  // namespace vote

@@ -1,9 +1,12 @@
+#include <QClipboard>
+#include <QMimeData>
 #include <QtTest>
 #include <climits>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "moodscreen_fixture.h"
+#include "screenreader.h"
 
 using namespace moodtest;
 
@@ -218,6 +221,30 @@ class TestScene : public QObject {
     QVERIFY(!focusedAtShowing);
     QVERIFY(focusedByTab);
     QVERIFY(!Form1 && !Form2);
+  }
+
+  // Ctrl+C on the scene: its picture in the display's pixels, and its three bands as text, the
+  // shares adding up to 100.0 %; a screen reader hears that it is copied.
+  void ctrlCCopiesTheSceneAndItsBands() {
+    ScreenReader reader;
+    Form1->Show();
+    Type(Form1->Edit1, "1");
+    Type(Form1->Edit2, "1");
+    Type(Form1->Edit3, "1");
+    QTest::keyClick(Form1->Edit3, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QGuiApplication::clipboard()->clear();
+    reader.Clear();
+    QTest::keyClick(Form2, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasImage());
+    QCOMPARE(QGuiApplication::clipboard()->image().size(),
+             (QSizeF(Form2->size()) * Form2->devicePixelRatio()).toSize());
+    const QString point = QLocale::system().decimalPoint();
+    QCOMPARE(copied->text(), QStringLiteral("Понравилось\t1\t33.4%\nБезразлично\t1\t33.3%\n"
+                                            "Не понравилось\t1\t33.3%\nВсего\t3\t100.0%\n")
+                                 .replace(u'.', point));
+    QCOMPARE(Announced(reader), QStringList{"Диаграмма скопирована"});
   }
 
   void systemCloseHidesTheScene() {

@@ -81,6 +81,7 @@ class TestAccessibility : public QObject {
         {Form1, Qt::Key_2, Qt::NoModifier, "Да: 2"},
         {Form1, Qt::Key_1, Qt::KeypadModifier, "Нет: 1"},
         {Form1, Qt::Key_Z, Qt::ControlModifier, "Голос отменён. Нет: 0"},
+        {Form1, Qt::Key_C, Qt::ControlModifier, "Диаграмма скопирована"},
         {Form1, Qt::Key_F11, Qt::NoModifier, "Полный экран"},
         {Form1, Qt::Key_B, Qt::NoModifier, "Показ затемнён"},
         {Form1, Qt::Key_2, Qt::NoModifier, "Да: 3"},

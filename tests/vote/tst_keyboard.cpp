@@ -7,6 +7,7 @@
 #endif
 #include <unistd.h>
 #include <QClipboard>
+#include <QMimeData>
 #include <fstream>
 
 #include "vote_fixture.h"
@@ -373,17 +374,40 @@ class TestKeyboard : public QObject {
     QCOMPARE(Form1->Answers[1].Votes, 1);
   }
 
+  // The picture, and beside it the results as text, a spreadsheet's columns, the counts grouped
+  // as the legend's.
   void ctrlCCopiesTheChartAsDrawn() {
+    Form2->Edit1->SetText(QStringLiteral("Обедаем?"));
     QTest::keyClick(Form1, Qt::Key_2);
+    QTest::keyClick(Form1, Qt::Key_2);
+    {
+      ModalAnswer answer([](QWidget*) {
+        Form3->Edit1->SetText("1234");
+        Form3->BitBtn1->click();
+      });
+      QTest::keyClick(Form1, Qt::Key_1, Qt::ControlModifier);
+      QVERIFY(answer.opened);
+    }
+    QVERIFY(Activate(Form1));
     QApplication::clipboard()->clear();
     QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
-    const QImage copied = QApplication::clipboard()->image();
-    QVERIFY(!copied.isNull());
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasImage() && copied->hasText());
+    const QImage picture = QApplication::clipboard()->image();
+    QVERIFY(!picture.isNull());
     // In the display's pixels, at every scale (the runs with QT_SCALE_FACTOR, tests/vote).
     const qreal scale = Form1->Chart1->devicePixelRatioF();
     QCOMPARE(scale, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
-    QCOMPARE(copied.size(), (QSizeF(Form1->Chart1->size()) * scale).toSize());
-    QCOMPARE(Rgb(copied), Rgb(Form1->Chart1->grab().toImage()));
+    QCOMPARE(picture.size(), (QSizeF(Form1->Chart1->size()) * scale).toSize());
+    QCOMPARE(Rgb(picture), Rgb(Form1->Chart1->grab().toImage()));
+    const QLocale system = QLocale::system();
+    const QString text = QStringLiteral(
+                             "Обедаем?\nНет\t1,234\t99.8%\nДа\t2\t0.2%\n"
+                             "Всего\t1,236\t100.0%\n")
+                             .replace(u',', QChar(1))
+                             .replace(u'.', system.decimalPoint())
+                             .replace(QChar(1), system.groupSeparator());
+    QCOMPARE(copied->text(), text);
   }
 
   void ctrlCWithoutMemoryForThePictureLeavesTheClipboardAndSaysSo() {
