@@ -136,6 +136,12 @@ QString InstalledFamily(const QString& named);
 // of them its earlier meaning back.
 std::unique_ptr<QObject> AnswerEndSignals(std::function<void()> end);
 
+// Keeps the display awake while the returned object lives: the desktop starts no screen saver
+// and does not power the display off. Asked for without waiting on the answer (a desktop that
+// answers late, or never, costs the window nothing); the object's end gives the display back at
+// once, also while the answer is still awaited. Nothing is stored and no process is started.
+std::unique_ptr<QObject> KeepDisplayAwake();
+
 // The key that the US layout has at the place of the key `event` reports: on a Russian layout,
 // Ctrl+Я (the Z key) gives Qt::Key_Z, so that shortcuts work by place on any layout, as office
 // programs' do. Qt::Key_unknown where the place is not known, or where the system's own key

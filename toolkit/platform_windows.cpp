@@ -239,4 +239,23 @@ std::unique_ptr<QObject> AnswerEndSignals(std::function<void()>) {
   return std::make_unique<QObject>();
 }
 
+namespace {
+// The system's idle timer leaves the display on while the main thread says it is needed; the
+// state is the thread's own, so every hold is made and ended on the main thread.
+class DisplayAwake : public QObject {
+ public:
+  DisplayAwake() {
+    if (holds_++ == 0) SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
+  }
+  ~DisplayAwake() override {
+    if (--holds_ == 0) SetThreadExecutionState(ES_CONTINUOUS);
+  }
+
+ private:
+  static inline int holds_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<QObject> KeepDisplayAwake() { return std::make_unique<DisplayAwake>(); }
+
 }  // namespace platform
