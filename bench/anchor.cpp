@@ -3,21 +3,28 @@
 //   text FAMILY    a window at the tally window's design size painting one line of Cyrillic text
 //   screen FAMILY  the same line on a frameless window over the whole screen
 //   refill         a frameless window over the whole screen that refills itself once per click
-//   scene N        the screen line; Return shows a second frameless window over the whole screen
-//                  with N small pictures at new places each time, Esc hides it again
+//   scene N L I D  the screen line; Return shows a second frameless window over the whole screen
+//                  painting what the result scene shows: the scene's own background JPEG,
+//                  smoothly stretched to the screen once ahead, three bars as wide as the
+//                  shares of the counts L, I, D, and N small pictures at new places each time;
+//                  Esc hides it again
 // Like the programs, an anchor goes without a session bus where none is reachable instead of
 // launching one. Built for Windows too, for the start-up under Wine (bench/wine_start.py).
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,13 +32,73 @@
 
 namespace {
 
+// The scene the lightest way Qt draws it: one window without child widgets, its pictures scaled
+// once before the first showing (the program prepares its pictures ahead too), each showing one
+// paint of the background, the bars and the small pictures, placed anew before it is shown.
+class Scene : public QWidget {
+ public:
+  Scene(QWidget* entry, const QRect& screen, int pictures, const int counts[3])
+      : entry_(entry), places_(static_cast<size_t>(std::max(0, pictures))) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the background covers every pixel
+    setGeometry(screen);
+    const int W = screen.width(), H = screen.height();
+    background_ =
+        QPixmap::fromImage(QImage(QStringLiteral(":/anchor/scene-background.jpg"))
+                               .scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The scene's markers are about a 25th of the screen wide and an 18th high.
+    marker_ = QPixmap::fromImage(QImage(QStringLiteral(":/anchor/marker-liked.jpg"))
+                                     .scaled(std::max(1, qRound(W / 24.97)),
+                                             std::max(1, qRound(H / 17.9)), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation));
+    const long long total = 0LL + counts[0] + counts[1] + counts[2];
+    for (int i = 0; i < 3; ++i) {
+      const int width =
+          total > 0 ? static_cast<int>(W * static_cast<long long>(counts[i]) / total) : 0;
+      bars_[i] = QRect(1, i * (H / 3), width, H / 3);
+    }
+  }
+
+  void Place() {
+    const int right = std::max(1, width() - marker_.width());
+    const int bottom = std::max(1, height() - marker_.height());
+    for (QPoint& at : places_) at = QPoint(random_.bounded(right), random_.bounded(bottom));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    painter.drawPixmap(0, 0, background_);
+    const QColor colors[3] = {Qt::green, Qt::yellow, Qt::red};
+    for (int i = 0; i < 3; ++i)
+      if (!bars_[i].isEmpty()) painter.fillRect(bars_[i], colors[i]);
+    for (const QPoint& at : places_) painter.drawPixmap(at, marker_);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) {
+      hide();
+      entry_->activateWindow();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+ private:
+  QWidget* entry_;
+  QPixmap background_, marker_;
+  QRect bars_[3];
+  std::vector<QPoint> places_;
+  QRandomGenerator random_{7};
+};
+
 class Anchor : public QWidget {
  public:
   Anchor(const char* family, bool refill) : refill_(refill) {
     if (family) font_ = QFont(QString::fromUtf8(family));
     font_.setPixelSize(19);
   }
-  QWidget* scene = nullptr;
+  Scene* scene = nullptr;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -51,6 +118,7 @@ class Anchor : public QWidget {
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (scene && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+      scene->Place();
       scene->show();
       scene->activateWindow();
       return;
@@ -62,45 +130,6 @@ class Anchor : public QWidget {
   QFont font_;
   bool refill_;
   bool dark_ = false;
-};
-
-// N pictures of 41 x 41 pixels, placed anew at each showing.
-class Scene : public QWidget {
- public:
-  Scene(QWidget* entry, int pictures) : entry_(entry) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    QImage image(41, 41, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(6 * x, 6 * y, 128));
-    picture_ = QPixmap::fromImage(image);
-    for (int i = 0; i < pictures; ++i) {
-      auto* label = new QLabel(this);
-      label->setPixmap(picture_);
-      label->resize(picture_.size());
-      labels_.push_back(label);
-    }
-  }
-
- protected:
-  void showEvent(QShowEvent*) override {
-    for (QLabel* label : labels_)
-      label->move(random_.bounded(std::max(1, width() - 41)),
-                  random_.bounded(std::max(1, height() - 41)));
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape) {
-      hide();
-      entry_->activateWindow();
-      return;
-    }
-    QWidget::keyPressEvent(event);
-  }
-
- private:
-  QWidget* entry_;
-  QPixmap picture_;
-  std::vector<QLabel*> labels_;
-  QRandomGenerator random_{7};
 };
 
 void SkipBusLaunch() {
@@ -135,9 +164,23 @@ int main(int argc, char** argv) {
   }
   Scene* shown = nullptr;
   if (scene) {
-    shown = new Scene(&window, argc > 2 ? std::atoi(argv[2]) : 120);
-    shown->setGeometry(window.screen()->geometry());
+    auto number = [&](int i, int fallback) {
+      return argc > i ? static_cast<int>(std::clamp(std::strtol(argv[i], nullptr, 10), 0L, 100000L))
+                      : fallback;
+    };
+    const int counts[3] = {number(3, 40), number(4, 40), number(5, 40)};
+    shown = new Scene(&window, window.screen()->geometry(), number(2, 120), counts);
     window.scene = shown;
+    // A window that looks the same active and inactive is not repainted when the other window
+    // takes the keyboard: the entry screen, covered by the scene, stays as it is.
+    for (QWidget* each : {static_cast<QWidget*>(&window), static_cast<QWidget*>(shown)}) {
+      QPalette palette = each->palette();
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Inactive, r, palette.brush(QPalette::Active, r));
+      }
+      each->setPalette(palette);
+    }
   }
   window.show();
   const int result = app.exec();

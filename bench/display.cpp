@@ -805,6 +805,18 @@ Scene StartScene(const Server& server, const std::vector<std::vector<KeySym>>& c
   return scene;
 }
 
+// The scene anchor showing `pictures` small pictures and bars for the counts typed (each as its
+// digits' keys).
+std::vector<std::string> SceneAnchor(const std::vector<std::vector<KeySym>>& counts, int pictures) {
+  std::vector<std::string> args = {BENCH_ANCHOR, "scene", std::to_string(pictures)};
+  for (const std::vector<KeySym>& count : counts) {
+    std::string digits;
+    for (const KeySym key : count) digits += static_cast<char>('0' + (key - XK_0));
+    args.push_back(digits);
+  }
+  return args;
+}
+
 // The scene's instructions (callgrind) for its first showing and for a later one (Esc, then
 // Return), each counted from just before Return until the scene is drawn and idle: the program
 // with `counts` typed, or the anchor showing `pictures` (> 0). -1 where it failed.
@@ -817,8 +829,7 @@ std::pair<double, double> SceneInstructions(const Server& server,
   options.prefix = {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
                     "--dump-instr=no", "--collect-jumps=no"};
   const std::vector<std::string> args =
-      pictures > 0 ? std::vector<std::string>{BENCH_ANCHOR, "scene", std::to_string(pictures)}
-                   : std::vector<std::string>{Moodscreen()};
+      pictures > 0 ? SceneAnchor(counts, pictures) : std::vector<std::string>{Moodscreen()};
   Program run = Launch(server, args, options);
   bool ok = WaitFrames(run, 1, 120);
   if (ok) WaitIdle(run, 250, 120);
@@ -889,7 +900,7 @@ void SceneLatencyRun(const Server& server, const std::vector<std::vector<KeySym>
   Program program;
   Window entry = 0;
   if (pictures > 0) {
-    program = Launch(server, {BENCH_ANCHOR, "scene", std::to_string(pictures)}, false);
+    program = Launch(server, SceneAnchor(counts, pictures), false);
     entry = WaitWindow(server, program);
     WaitFrames(program, 1);
     MovePointer(server, server.width / 2, server.height / 2);
