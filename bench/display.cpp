@@ -13,11 +13,12 @@
 // are met by the median of pair ratios, each pair run back to back.
 //
 // Environment: BENCH_STARTS (start-up pairs, 15), BENCH_CLICK_BLOCKS (pairs of click blocks,
-// 8), BENCH_CLICKS (clicks for the memory figure, 100000), BENCH_SHOWINGS (showings for the
-// memory figure, 1000), BENCH_SCENE_RUNS (program and anchor runs of the scene, 5), BENCH_ONLY
-// (start, instructions, click, scene or memory: run only that part), BENCH_VOTE and
-// BENCH_MOODSCREEN (other builds of the programs, to compare them), VOTETOOLS_QT_WORKAROUNDS_OFF
-// (passed on to the programs, to compare a work-around's cost with it left out).
+// 8), BENCH_CLICKS (votes for the memory figure, 250000, at least 110000: past vote's undo cap
+// of 100000), BENCH_SHOWINGS (showings for the memory figure, 1000), BENCH_SCENE_RUNS (program
+// and anchor runs of the scene, 5), BENCH_ONLY (start, instructions, click, scene or memory: run
+// only that part), BENCH_VOTE and BENCH_MOODSCREEN (other builds of the programs, to compare
+// them), VOTETOOLS_QT_WORKAROUNDS_OFF (passed on to the programs, to compare a work-around's cost
+// with it left out).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -1030,18 +1031,29 @@ void MemoryParts(int clicks, int showings) {
       XSync(server.display, False);
       WaitIdle(vote);
     };
+    // Votes are kept for taking back up to vote's cap (kMaxVotesToTakeBack): its memory grows
+    // with each vote up to the cap, and after it is to stay flat.
+    constexpr int kCap = 100'000;
+    const int votes = std::max(clicks, kCap + 10'000);
+    auto burstsTo = [&](int from, int to) {
+      for (int i = from; i < to; i += 20) burst(std::min(20, to - i), i);
+    };
     burst(1, 0);
     const long first = StatusKiB(vote.pid, "VmRSS:");
-    for (int i = 1; i < 1000; i += 20) burst(std::min(20, 1000 - i), i);
-    const long before = StatusKiB(vote.pid, "VmRSS:");
-    for (int i = 0; i < clicks; i += 20) burst(std::min(20, clicks - i), i);
+    burstsTo(1, kCap);
+    const long atCap = StatusKiB(vote.pid, "VmRSS:");
+    burstsTo(kCap, votes);
     const long after = StatusKiB(vote.pid, "VmRSS:");
-    Row(("vote RSS growth from the first click, " + std::to_string(clicks + 999) + " more").c_str(),
+    const double upToCap = (atCap - first) * 1024.0 / (kCap - 1);
+    const double pastCap = (after - atCap) * 1024.0 / (votes - kCap);
+    Row(("vote RSS growth from the first click, " + std::to_string(votes - 1) + " more").c_str(),
         Fixed((after - first) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
         "<= 1 MiB", after - first <= 1024);
-    Row(("vote RSS growth over " + std::to_string(clicks) + " clicks after 1000").c_str(),
-        Fixed((after - before) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
-        "<= 1 MiB", after - before <= 1024);
+    Row("vote RSS per vote up to the undo cap, 100000 votes", Fixed(upToCap, " B/vote", 2), "",
+        Fixed(atCap / 1024.0, " MiB total"), "(none)", true);
+    Row(("vote RSS per vote after the undo cap, " + std::to_string(votes - kCap) + " more").c_str(),
+        Fixed(pastCap, " B/vote", 2), "", Fixed(after / 1024.0, " MiB total"), "<= 0.5 B/vote",
+        pastCap <= 0.5);
     Stop(vote);
   }
   {
@@ -1074,7 +1086,7 @@ int main() {
   if (Runs("instructions")) SceneInstructionParts();
   if (Runs("click")) ClickParts(EnvInt("BENCH_CLICK_BLOCKS", 8));
   if (Runs("scene")) SceneParts(EnvInt("BENCH_SCENE_RUNS", 5));
-  if (Runs("memory")) MemoryParts(EnvInt("BENCH_CLICKS", 100000), EnvInt("BENCH_SHOWINGS", 1000));
+  if (Runs("memory")) MemoryParts(EnvInt("BENCH_CLICKS", 250000), EnvInt("BENCH_SHOWINGS", 1000));
   rmdir((Scratch() + "/home").c_str());
   rmdir(Scratch().c_str());
   return 0;
