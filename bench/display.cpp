@@ -470,10 +470,21 @@ void StopBus(Bus& bus) {
 
 // ---- output ----
 
+// Each row names the anchor it is measured against and why that anchor does the same job.
+constexpr const char* kTextAnchor =
+    "anchor text: a bare window at the tally's size drawing a Cyrillic line";
+constexpr const char* kScreenAnchor =
+    "anchor screen: a bare frameless window over the screen drawing the entry line, no picture";
+constexpr const char* kRefillAnchor =
+    "anchor refill: a full-screen window repainted per click, as a vote repaints";
+constexpr const char* kSceneAnchor =
+    "anchor scene: the scene's JPEG stretched ahead, 3 bars, as many pictures, one paint";
+constexpr const char* kNoAnchor = "no anchor: a fixed bound";
+
 void Row(const char* what, const std::string& program, const std::string& anchor,
-         const std::string& figure, const char* target, bool met) {
-  std::printf("%-52s %-16s %-16s %-20s %-14s %s\n", what, program.c_str(), anchor.c_str(),
-              figure.c_str(), target, met ? "met" : "NOT met");
+         const std::string& figure, const char* target, bool met, const char* against) {
+  std::printf("%-52s %-16s %-16s %-20s %-14s %-7s  %s\n", what, program.c_str(), anchor.c_str(),
+              figure.c_str(), target, met ? "met" : "NOT met", against);
   std::fflush(stdout);
 }
 
@@ -484,8 +495,8 @@ std::string Fixed(double value, const char* unit, int digits = 1) {
 }
 
 void Header() {
-  std::printf("%-52s %-16s %-16s %-20s %-14s %s\n", "figure", "program", "anchor",
-              "ratio (range)/value", "target", "");
+  std::printf("%-52s %-16s %-16s %-20s %-14s %-7s  %s\n", "figure", "program", "anchor",
+              "ratio (range)/value", "target", "", "anchor, and why it does the same job");
 }
 
 // ---- the parts ----
@@ -516,10 +527,12 @@ std::string TargetText(double target) {
 }
 
 void RatioRow(const std::string& what, const std::vector<double>& program,
-              const std::vector<double>& anchor, const char* unit, double target) {
+              const std::vector<double>& anchor, const char* unit, double target,
+              const char* against) {
   const std::vector<double> ratios = Ratios(program, anchor);
   Row(what.c_str(), Fixed(Median(program), unit), Fixed(Median(anchor), unit), RatioText(ratios),
-      TargetText(target).c_str(), target <= 0 || (!ratios.empty() && Median(ratios) <= target));
+      TargetText(target).c_str(), target <= 0 || (!ratios.empty() && Median(ratios) <= target),
+      against);
 }
 
 // One start-up: to the first frame (as the hook saw it) and on to idle.
@@ -608,12 +621,14 @@ void StartParts(int pairs) {
              voteAnchor);
       Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, bus.address,
              pairs, mood, moodAnchor);
-      for (const auto& [name, figures, anchor, target] :
-           {std::tuple{"vote", &vote, &voteAnchor, &StartFigure::voteTarget},
-            std::tuple{"moodscreen", &mood, &moodAnchor, &StartFigure::moodscreenTarget}})
+      for (const auto& [name, figures, anchor, target, against] :
+           {std::tuple{"vote", &vote, &voteAnchor, &StartFigure::voteTarget, kTextAnchor},
+            std::tuple{"moodscreen", &mood, &moodAnchor, &StartFigure::moodscreenTarget,
+                       kScreenAnchor}})
         for (const StartFigure& figure : kStartFigures)
           RatioRow(std::string(name) + " " + figure.name + ", " + how, figures->*figure.values,
-                   anchor->*figure.values, figure.unit, hd || figure.at4K ? figure.*target : 0);
+                   anchor->*figure.values, figure.unit, hd || figure.at4K ? figure.*target : 0,
+                   against);
       StopBus(bus);
     }
     StopServer(server);
@@ -674,12 +689,13 @@ std::pair<double, double> Instructions(const Server& server, const std::vector<s
   return {first, total};
 }
 
-void InstructionRow(const std::string& what, double program, double anchor, double target) {
+void InstructionRow(const std::string& what, double program, double anchor, double target,
+                    const char* against) {
   const bool known = program > 0 && anchor > 0;
   const double ratio = known ? program / anchor : 0;
   Row(what.c_str(), Fixed(program / 1e6, " M"), Fixed(anchor / 1e6, " M"),
       known ? Fixed(ratio, "x", 2) : "-", TargetText(target).c_str(),
-      target <= 0 || (known && ratio <= target));
+      target <= 0 || (known && ratio <= target), against);
 }
 
 void InstructionParts() {
@@ -694,11 +710,14 @@ void InstructionParts() {
     const auto voteAnchor = Instructions(server, {BENCH_ANCHOR, "text", "Liberation Sans"});
     const auto mood = Instructions(server, {Moodscreen()});
     const auto moodAnchor = Instructions(server, {BENCH_ANCHOR, "screen", "Liberation Serif"});
-    InstructionRow("vote instructions to first frame, " + how, vote.first, voteAnchor.first, 1.20);
-    InstructionRow("vote instructions to idle, " + how, vote.second, voteAnchor.second, 0);
+    InstructionRow("vote instructions to first frame, " + how, vote.first, voteAnchor.first, 1.20,
+                   kTextAnchor);
+    InstructionRow("vote instructions to idle, " + how, vote.second, voteAnchor.second, 0,
+                   kTextAnchor);
     InstructionRow("moodscreen instructions to first frame, " + how, mood.first, moodAnchor.first,
-                   1.20);
-    InstructionRow("moodscreen instructions to idle, " + how, mood.second, moodAnchor.second, 0);
+                   1.20, kScreenAnchor);
+    InstructionRow("moodscreen instructions to idle, " + how, mood.second, moodAnchor.second, 0,
+                   kScreenAnchor);
     StopServer(server);
   }
 }
@@ -760,7 +779,7 @@ void ClickParts(int blocks) {
     const bool hd = width == 1920;
     Row(what.c_str(), Fixed(Median(voteBlocks), " ms", 2), Fixed(Median(anchorBlocks), " ms", 2),
         RatioText(ratios), hd ? "<= 1.00x, each" : "<= 1.00x",
-        !ratios.empty() && (hd ? worst <= 1.0 : Median(ratios) <= 1.0));
+        !ratios.empty() && (hd ? worst <= 1.0 : Median(ratios) <= 1.0), kRefillAnchor);
     Stop(anchor);
     Stop(vote);
     StopServer(server);
@@ -882,8 +901,9 @@ void SceneInstructionParts() {
       const auto program = SceneInstructions(server, c.counts, 0);
       const auto anchor = SceneInstructions(server, c.counts, c.pictures);
       const std::string what = std::string("scene ") + c.name + " instructions, ";
-      InstructionRow(what + "first showing, " + how, program.first, anchor.first, 0);
-      InstructionRow(what + "later showing, " + how, program.second, anchor.second, 0);
+      InstructionRow(what + "first showing, " + how, program.first, anchor.first, 0, kSceneAnchor);
+      InstructionRow(what + "later showing, " + how, program.second, anchor.second, 0,
+                     kSceneAnchor);
     }
     StopServer(server);
   }
@@ -945,10 +965,14 @@ void SceneLatencyParts(const Server& server, int runs) {
       }
     }
     const std::string what = std::string("scene ") + c.name + ", Return to frame, ";
-    RatioRow(what + "first, wall, " + size, program.firstWall, anchor.firstWall, " ms", 0);
-    RatioRow(what + "first, CPU, " + size, program.firstCpu, anchor.firstCpu, " ms", 0);
-    RatioRow(what + "later, wall, " + size, program.laterWall, anchor.laterWall, " ms", 1.10);
-    RatioRow(what + "later, CPU, " + size, program.laterCpu, anchor.laterCpu, " ms", 0);
+    RatioRow(what + "first, wall, " + size, program.firstWall, anchor.firstWall, " ms", 0,
+             kSceneAnchor);
+    RatioRow(what + "first, CPU, " + size, program.firstCpu, anchor.firstCpu, " ms", 0,
+             kSceneAnchor);
+    RatioRow(what + "later, wall, " + size, program.laterWall, anchor.laterWall, " ms", 1.10,
+             kSceneAnchor);
+    RatioRow(what + "later, CPU, " + size, program.laterCpu, anchor.laterCpu, " ms", 0,
+             kSceneAnchor);
   }
 }
 
@@ -996,19 +1020,20 @@ void SceneParts(int runs) {
     char targetText[32];
     std::snprintf(targetText, sizeof targetText, "<= %.0f ms", firstTarget);
     Row(("scene 40/40/40 first showing CPU, " + size).c_str(), Fixed(Median(first), " ms"), "", "",
-        targetText, Median(first) <= firstTarget);
+        targetText, Median(first) <= firstTarget, kNoAnchor);
     const bool laterHasTarget = width == 1920;
     Row(("scene 40/40/40 later showing CPU, " + size).c_str(), Fixed(Median(later), " ms"), "", "",
-        laterHasTarget ? "<= 5 ms" : "(none)", !laterHasTarget || Median(later) <= 5);
+        laterHasTarget ? "<= 5 ms" : "(none)", !laterHasTarget || Median(later) <= 5, kNoAnchor);
     const double worst = *std::max_element(queries.begin(), queries.end());
     Row(("scene showing, pointer round trips, " + size).c_str(), Fixed(worst, " (most)", 0), "", "",
-        "< 120 (markers)", worst < 120);
+        "< 120 (markers)", worst < 120, kNoAnchor);
     const double worstRearranged =
         *std::max_element(rearrangedQueries.begin(), rearrangedQueries.end());
     Row(("scene resized when shown, CPU, " + size).c_str(), Fixed(Median(rearranged), " ms"), "",
-        "", "(none)", true);
+        "", "(none)", true, kNoAnchor);
     Row(("scene resized when shown, round trips, " + size).c_str(),
-        Fixed(worstRearranged, " (most)", 0), "", "", "< 120 (markers)", worstRearranged < 120);
+        Fixed(worstRearranged, " (most)", 0), "", "", "< 120 (markers)", worstRearranged < 120,
+        kNoAnchor);
     StopServer(server);
   }
 }
@@ -1048,12 +1073,12 @@ void MemoryParts(int clicks, int showings) {
     const double pastCap = (after - atCap) * 1024.0 / (votes - kCap);
     Row(("vote RSS growth from the first click, " + std::to_string(votes - 1) + " more").c_str(),
         Fixed((after - first) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
-        "<= 1 MiB", after - first <= 1024);
+        "<= 1 MiB", after - first <= 1024, kNoAnchor);
     Row("vote RSS per vote up to the undo cap, 100000 votes", Fixed(upToCap, " B/vote", 2), "",
-        Fixed(atCap / 1024.0, " MiB total"), "(none)", true);
+        Fixed(atCap / 1024.0, " MiB total"), "(none)", true, kNoAnchor);
     Row(("vote RSS per vote after the undo cap, " + std::to_string(votes - kCap) + " more").c_str(),
         Fixed(pastCap, " B/vote", 2), "", Fixed(after / 1024.0, " MiB total"), "<= 0.5 B/vote",
-        pastCap <= 0.5);
+        pastCap <= 0.5, kNoAnchor);
     Stop(vote);
   }
   {
@@ -1067,10 +1092,10 @@ void MemoryParts(int clicks, int showings) {
     Row(("moodscreen RSS growth from the first showing, " + std::to_string(showings + 20) + " more")
             .c_str(),
         Fixed((after - first) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
-        "<= 1 MiB", after - first <= 1024);
+        "<= 1 MiB", after - first <= 1024, kNoAnchor);
     Row(("moodscreen RSS growth over " + std::to_string(showings) + " showings after 20").c_str(),
         Fixed((after - before) / 1024.0, " MiB", 2), "", Fixed(after / 1024.0, " MiB total"),
-        "<= 1 MiB", after - before <= 1024);
+        "<= 1 MiB", after - before <= 1024, kNoAnchor);
     Stop(scene.program);
   }
   StopServer(server);
