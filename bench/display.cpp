@@ -1057,7 +1057,8 @@ void MemoryParts(int clicks, int showings) {
       WaitIdle(vote);
     };
     // Votes are kept for taking back up to vote's cap (kMaxVotesToTakeBack): its memory grows
-    // with each vote up to the cap, and after it is to stay flat.
+    // with each vote up to the cap (about 9 bytes a vote), and after it is to stay flat: under a
+    // byte a vote, as RSS is read in pages and untrimmed.
     constexpr int kCap = 100'000;
     const int votes = std::max(clicks, kCap + 10'000);
     auto burstsTo = [&](int from, int to) {
@@ -1077,8 +1078,8 @@ void MemoryParts(int clicks, int showings) {
     Row("vote RSS per vote up to the undo cap, 100000 votes", Fixed(upToCap, " B/vote", 2), "",
         Fixed(atCap / 1024.0, " MiB total"), "(none)", true, kNoAnchor);
     Row(("vote RSS per vote after the undo cap, " + std::to_string(votes - kCap) + " more").c_str(),
-        Fixed(pastCap, " B/vote", 2), "", Fixed(after / 1024.0, " MiB total"), "<= 0.5 B/vote",
-        pastCap <= 0.5, kNoAnchor);
+        Fixed(pastCap, " B/vote", 2), "", Fixed(after / 1024.0, " MiB total"), "<= 1 B/vote",
+        pastCap <= 1, kNoAnchor);
     Stop(vote);
   }
   {
