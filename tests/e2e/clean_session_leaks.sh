@@ -5,7 +5,7 @@
 # LeakSanitizer ends the program with status 1 at any leak not suppressed (tests/lsan.supp),
 # where the system's libraries keep memory until the process ends.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 command -v localedef >/dev/null || fail "localedef is not installed"

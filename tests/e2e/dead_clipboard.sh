@@ -5,7 +5,7 @@
 # a paste). Ctrl+V, Shift+Insert and the text box's context menu, in vote's settings window and in
 # moodscreen's entry screen.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 e2e_start_x 1024x768

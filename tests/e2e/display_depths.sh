@@ -8,7 +8,7 @@ if [ -z "${2:-}" ]; then
   echo "PASS"
   exit 0
 fi
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 depth=$2
 fail() { echo "FAIL ($depth bits): $*"; cat "$E2E_TMP/program.log"; exit 1; }

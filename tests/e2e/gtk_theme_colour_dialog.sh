@@ -3,7 +3,7 @@
 # colour confirmed last, OK keeps it, and nothing is stored: the home folder stays empty, the
 # desktop's settings service (dconf) is never started, and nothing warns about it. Once with a
 # private session bus, once with none. E2E_SHOTS=folder keeps a screenshot of the dialog.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 theme=$(find /usr/lib/*/qt6/plugins/platformthemes -name 'libqgtk3.so' 2>/dev/null | head -n 1)

@@ -7,7 +7,7 @@
 # screen, and the votes counted meanwhile are all there (the chart as drawn for the same votes
 # typed without a plug).
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_two_screens || exit $?

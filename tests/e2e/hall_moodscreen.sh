@@ -5,7 +5,7 @@
 # projector (placed at the left, where the program opens): the program runs on, every window it shows covers a screen that
 # exists after each change.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_two_screens || exit $?

@@ -7,7 +7,7 @@
 # console's keys meanwhile. (weston adds or removes no output while it runs: the plugs are tested
 # on X11, in hall.sh.)
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 why=$(e2e_have_wayland) || { echo "SKIP: $why"; exit 77; }

@@ -4,7 +4,7 @@
 # machine, checks the installed menu entries, icons, manual pages and metainfo, starts each
 # installed program the way its menu entry does under Xvfb, and purges the package again.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 package=vote-moodscreen

@@ -5,7 +5,7 @@
 # Arguments: the build folder, then "wayland" for the programs on native Wayland (under weston,
 # which takes the X server's layout and gets its keys from xdotool as a window of it).
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 platform=${2:-x11}
 fail() { echo "FAIL: $*"; exit 1; }

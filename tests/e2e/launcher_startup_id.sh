@@ -3,7 +3,7 @@
 # busy feedback once its window is shown: the one "remove:" message for that id on the root
 # window, as another X client sees it.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/probe.log" "$E2E_TMP/program.log" 2>/dev/null | tail; exit 1; }
 e2e_start_x 1024x768

@@ -3,7 +3,7 @@
 # as its _NET_WM_NAME under locales of any character set: C (ASCII), KOI8-R and UTF-8. The
 # KOI8-R locale is made in the test's own folder (LOCPATH), from the system's locale sources.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 [ -f /usr/share/i18n/locales/ru_RU ] \

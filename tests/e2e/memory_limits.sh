@@ -9,7 +9,7 @@
 # buffer (which some of Qt's controls do not survive); at one limit the same for vote's colour
 # dialog. Arguments: the build folder, and optionally a screen size and the limits in MB for it
 # (then without the 8192 x 8192 resizes).
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 screen=${2:-1024x768}
 limits=${3:-$(seq 80 4 128) 160 192 256 384 512 768}

@@ -2,7 +2,7 @@
 # Starts the built reaction display under Xvfb, types 12, 5 and 3 into the entry screen, clicks
 # the picture button and checks the three bar widths in a screenshot; then "X" must end it.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_x 1024x768

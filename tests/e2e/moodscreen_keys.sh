@@ -2,7 +2,7 @@
 # Runs a showing of the reaction display from the keyboard alone under a bare Xvfb (no window
 # manager): counts typed with Tab between the boxes, Return shows the scene, Esc brings the entry
 # screen back with the keyboard in it, and a second Return shows the new counts.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x 1024x768
 e2e_run "$build/moodscreen/moodscreen"

@@ -4,7 +4,7 @@
 # then grabs the pointer and lets it go. A program stopped or hung there would otherwise leave
 # the whole display without a pointer.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log" "$E2E_TMP/probes.log" | tail -20; exit 1; }
 command -v gdb >/dev/null || { echo "SKIP: gdb is not installed"; exit 77; }

@@ -4,7 +4,7 @@
 # runtime files named below, no socket but the display's and the desktop session's buses, no
 # connection to any network address, and the (empty) home folder still empty at the end.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 command -v strace >/dev/null || fail "strace is not installed"

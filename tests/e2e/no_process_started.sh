@@ -3,7 +3,7 @@
 # the runtime folder, where Qt's D-Bus library would launch a bus daemon) and checks that it
 # starts no process: one execve (the program itself), no fork, and every clone a thread.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 command -v strace >/dev/null || fail "strace is not installed"

@@ -4,7 +4,7 @@
 # Arguments: the build folder, then "wayland" for the programs on native Wayland (under weston,
 # nested in the X server, which gets the keys from xdotool; Orca runs on the X server).
 if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 platform=${2:-x11}
 if [ "$platform" = wayland ]; then

@@ -5,7 +5,7 @@
 # status 1 and one line of its own; it never hangs and never dies of a signal. moodscreen the
 # same with its entry screen.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 if ldd "$build/vote/vote" | grep -q libasan; then

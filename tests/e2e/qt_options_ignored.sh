@@ -2,7 +2,7 @@
 # Both programs take no arguments: started with Qt's own options (a style sheet to apply, another
 # platform, one that does not exist) each opens no file named on its command line and shows its
 # normal window on the X server.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 command -v strace >/dev/null || fail "strace is not installed"

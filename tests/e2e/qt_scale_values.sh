@@ -4,7 +4,7 @@
 # once with status 1 and one line of its own. Never a hang, a signal or (in the sanitizer build)
 # undefined behaviour.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 e2e_start_x 1024x768

@@ -5,7 +5,7 @@
 # with clicks and drags between them. The program must
 # survive each and still answer.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_x 1024x768

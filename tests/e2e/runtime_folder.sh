@@ -3,7 +3,7 @@
 # and warns about it as it starts: each program makes no folder and prints nothing there. With
 # the work-around switched off (the last case) Qt's folder and warning come back, which shows
 # whether the running Qt still needs it.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_x 1024x768

@@ -5,7 +5,7 @@
 # no bus at all, through the X server's screen-saver extension (the program's client holding the
 # saver suspended, as the server's own resource list shows).
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 calls() { cat "$E2E_TMP/calls" 2>/dev/null || true; }

@@ -8,7 +8,7 @@
 # nested in the X server, which gets the keys from xdotool), or "hall" for the tally console on
 # two screens (Xorg's dummy driver), its presentation on the second, pulled out and plugged in.
 if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 platform=${2:-x11}
 if [ "$platform" = wayland ]; then
@@ -36,7 +36,7 @@ start() {  # PROGRAM TITLE [ROLE]
 if [ "$platform" = hall ]; then
   e2e_run_accessible x11 "$build/vote/vote" 'Голосование'
   xdotool windowfocus --sync "$E2E_WINDOW"
-  $reader vote-hall "$(dirname "$0")/../../scripts/e2e-lib.sh"
+  $reader vote-hall "$(dirname "$0")/lib.sh"
   exit
 fi
 start "$build/vote/vote" 'Голосование'

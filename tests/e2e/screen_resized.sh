@@ -4,7 +4,7 @@
 # and vote's presentation take the screen's new size at once, and the scene's "X" in the new
 # bottom-right corner ends the program.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 command -v xrandr >/dev/null || fail "xrandr is not installed (scripts/setup test installs it)"

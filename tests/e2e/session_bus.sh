@@ -6,7 +6,7 @@
 # within seconds, without the bus, and starts no process (Qt's bus library would launch a bus
 # daemon for an untrusted one, and run what unixexec: names).
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }

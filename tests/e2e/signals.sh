@@ -4,7 +4,7 @@
 # confirmed with Yes does (status 0), also while a modal dialog is open; a signal it has no use
 # for keeps the system's meaning.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 e2e_start_x 1024x768

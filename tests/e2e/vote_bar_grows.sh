@@ -2,7 +2,7 @@
 # Starts the built tally console under Xvfb, clicks the "Да" button three times and checks that
 # its orange bar grows in a screenshot.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x 1024x768
 e2e_run "$build/vote/vote"

@@ -4,7 +4,7 @@
 # way of closing adds one vote for "Да"; at the end as many take-backs as votes leave no orange
 # bar, one fewer leaves it standing.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 e2e_start_x 1024x768

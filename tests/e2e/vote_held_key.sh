@@ -5,7 +5,7 @@
 # (vote_key_burst). Arguments: the build folder, then "wayland" for the program on native
 # Wayland (under weston, which repeats the keys it gets from xdotool by its own delay).
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 platform=${2:-x11}
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }

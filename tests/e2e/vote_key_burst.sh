@@ -3,7 +3,7 @@
 # millisecond, as a macro keypad types) count twenty votes: nineteen Ctrl+Z leave the "Да" bar
 # standing, the twentieth takes it away.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/program.log"; exit 1; }
 e2e_start_x 1024x768

@@ -3,7 +3,7 @@
 # keyboard: three presses of "2" make the orange "Да" bar grow, Ctrl+Z takes one back, F11 shows
 # the chart on the whole screen and Esc brings the window back where it was.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x 1024x768
 e2e_run "$build/vote/vote"

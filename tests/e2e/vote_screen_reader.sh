@@ -4,7 +4,7 @@
 # header row and every cell's text (colours by name and number), and a move of the current cell
 # reaches the reader as the new cell's focus.
 if [ -z "${E2E_IN_BUS:-}" ]; then E2E_IN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x 1024x768
 e2e_start_atspi

@@ -5,7 +5,7 @@
 # Wayland platform (its plugins folder, through a qt.conf beside a copy of the program, holds
 # only the X11 platform). Each time: one line on standard error in the program's own words, exit
 # status 1, no abort. With a stale WAYLAND_DISPLAY and a working X display the program starts.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_x 1024x768

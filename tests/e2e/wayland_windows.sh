@@ -9,7 +9,7 @@
 # - that title bar's minimise button does not lose the modal correction dialog: it is shown
 #   again with the keyboard, and the tally window takes no key while it is open.
 # E2E_SHOTS=folder keeps the screenshots.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 why=$(e2e_have_wayland) || fail "$why"

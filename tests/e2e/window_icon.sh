@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each program's windows carry its icon at every size the desktop's installed icons come in, 16 to
 # 256 pixels, so that a window manager, a task bar or a switcher scales none of them.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 e2e_start_x 1024x768

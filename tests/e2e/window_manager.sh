@@ -6,7 +6,7 @@
 # carry their desktop entry's name; moodscreen's scene hides on the window manager's close and
 # comes back at the next press of the picture button, each time above the entry screen and with
 # the keyboard. E2E_SHOTS=folder keeps screenshots of every window.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }

@@ -3,7 +3,7 @@
 # back in the settings window, on the control that opened the dialog, so the next key typed goes
 # there and counts no vote. Cases: the question's colour from its edit (Ctrl+Shift+C, then OK) and
 # a colour cell from the grid (Right into the colour column, then Esc).
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"

@@ -5,7 +5,7 @@
 # that cannot fit with their title bar and left edge on the screen. A window the user moves
 # afterwards stays where it was put; moodscreen's windows still cover the screen exactly.
 # E2E_SHOTS=folder keeps screenshots of every window.
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"

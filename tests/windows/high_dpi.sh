@@ -5,7 +5,7 @@
 # up: the green box, the picture button, the bars' ends (614, 256 and 154 of 1024 for 12, 5 and
 # 3) and the X button all at their places times the scale.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 build=$(cd "$1" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 export VM_WINE_ROOT=${VM_WINE_ROOT:-$build/wine}

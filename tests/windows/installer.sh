@@ -10,7 +10,7 @@
 # prefix's registry and files as they were before the install. The zip holds the same files as
 # the installed folder.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 wine_start "$1" --own-prefix
 wine_locales en_US.UTF-8 ru_RU.UTF-8

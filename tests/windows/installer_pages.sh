@@ -4,7 +4,7 @@
 # uninstall ending with their status, the questions (already installed, a program running)
 # cancelled. With E2E_SHOTS the screenshots of every page are kept there.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 wine_start "$1"
 wine_locales en_US.UTF-8 ru_RU.UTF-8

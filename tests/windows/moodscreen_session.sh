@@ -4,7 +4,7 @@
 # long, Esc goes back to the entry screen, the picture button shows the scene again with the same
 # bars, and the scene's X button ends the program.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 wine_start "$1"
 wine_launch "$build/moodscreen.exe"

@@ -4,7 +4,7 @@
 # signatures on the installer, on the uninstaller it installs and on both programs (in the
 # installer and the zip); a wrong password fails the packing instead of leaving it unsigned.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 wine_start "$1" --own-prefix
 

@@ -4,7 +4,7 @@
 # correction dialog, the close question; the entry screen and the scene), the prefix's registry
 # files and the user's folders are as they were before it.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 wine_start "$1" --own-prefix
 wine_run cmd /c exit 0  # the prefix made and Wine's own first start done

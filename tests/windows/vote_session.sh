@@ -4,7 +4,7 @@
 # correction dialog that sets the count, the settings window's "+" adds an answer (a third button
 # on the panel), and Alt+F4 asks to close: No keeps the window, Yes ends the program.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/e2e-lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 wine_start "$1"
 wine_launch "$build/vote.exe"

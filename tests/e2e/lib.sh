@@ -1,10 +1,11 @@
-# Helpers for the end-to-end tests (tests/e2e/*.sh, the Windows build's tests/windows/*.sh) and
-# scripts/screenshots, sourced by them.
+# Helpers for the end-to-end tests (tests/e2e/*.sh, the Windows build's tests/windows/*.sh),
+# scripts/screenshots and scripts/fresh-machine, sourced by them.
 # Starts a private Xvfb of the given size and exports DISPLAY; stops it (and the program) on exit.
 # Waits are for conditions (a window shown, the screen drawn, a program ended), never fixed sleeps.
 set -euo pipefail
 E2E_HELPERS=()  # processes started beside the program (window manager, accessibility bus)
-E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_SCRIPTS=$(cd "$E2E_LIB/../../scripts" && pwd)  # the developer's tools (wine-run)
 
 e2e_start_x() {  # WIDTHxHEIGHT [DEPTH]
   local size=${1:-1024x768} depth=${2:-24} d
@@ -52,7 +53,7 @@ e2e_start_two_screens() {
   for d in $(seq 141 190); do  # apart from the Xvfb displays, as Xorg starts more slowly
     if [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; then continue; fi
     : >"$E2E_TMP/display"
-    Xorg :$d -config "$E2E_SCRIPTS/../tests/e2e/xorg-dummy-two-screens.conf" -noreset \
+    Xorg :$d -config "$E2E_LIB/xorg-dummy-two-screens.conf" -noreset \
       -nolisten tcp -novtswitch -sharevts -logfile "$E2E_TMP/xorg.log" -displayfd 3 \
       3>"$E2E_TMP/display" >"$E2E_TMP/xorg.out" 2>&1 &
     E2E_XVFB=$!
@@ -346,7 +347,7 @@ e2e_wait_steady() {  # [-n LOOKS] COMMAND...
 # it has handled what came before (a resize, a key) and its event loop runs. Debian's own
 # interpreter, for its Xlib.
 e2e_answers() {  # WINDOW [SECONDS]
-  /usr/bin/python3 "$E2E_SCRIPTS/e2e-ping.py" "$1" "${2:-10}"
+  /usr/bin/python3 "$E2E_LIB/ping.py" "$1" "${2:-10}"
 }
 
 e2e_screenshot() {  # FILE.png
