@@ -14,7 +14,6 @@
 #include "graphics.h"
 #include "handlererrors.h"
 #include "pictures.h"
-#include "picturesahead.h"
 #include "pointerhold.h"
 #include "random.h"
 #include "resultstext.h"

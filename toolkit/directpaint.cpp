@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform.h"
 #include "workarounds.h"
 
 namespace directpaint {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "toolkiterror.h"
+
 class QWidget;
 
 // Program title: the executable's name, its first letter in upper case and every later one in
@@ -17,8 +19,3 @@ void ShowErrorBox(const QString& message);
 
 // Runs `handler` unless `source` belongs to a window whose definition is still being filled.
 void RunHandler(const QWidget* source, const std::function<void()>& handler);
-
-// The error a handler throws to report a failure of the layer (a picture that does not load).
-struct ToolkitError {
-  QString message;
-};

@@ -10,6 +10,7 @@
 #include "forms.h"
 #include "pictures.h"
 #include "picturesahead.h"
+#include "platform.h"
 
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
@@ -250,4 +251,27 @@ void TBevel::paintEvent(QPaintEvent*) {
   painter.fillRect(QRect(QPoint(0, 0), QPoint(0, b)), dark);
   painter.fillRect(QRect(QPoint(r, 0), QPoint(r, b)), light);
   painter.fillRect(QRect(QPoint(0, b), QPoint(r, b)), light);
+}
+
+bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures) {
+  if (!ThreadsAffordable()) return false;
+  std::vector<PicturesAheadWork::Job> jobs;
+  std::vector<TImage*> images;
+  for (const PictureAhead& ahead : pictures) {
+    TImage* image = ahead.image;
+    if (!image || image->source_.isEmpty() || image->ahead_) continue;
+    // A picture scaled afresh at each paint keeps no stretched copy to make ahead.
+    const bool copy = image->stretch_ && !image->ScalesEachPaint() && !ahead.size.isEmpty();
+    jobs.push_back({image->source_, image->sourceKind_, copy ? ahead.size : QSize(),
+                    image->transparent_, ahead.copies});
+    images.push_back(image);
+  }
+  if (jobs.empty()) return false;
+  const auto work = std::make_shared<PicturesAheadWork>(std::move(jobs));
+  if (!work->Start()) return false;
+  for (size_t i = 0; i < images.size(); ++i) {
+    images[i]->ahead_ = work;
+    images[i]->aheadIndex_ = i;
+  }
+  return true;
 }

@@ -14,6 +14,7 @@
 
 class PicturesAheadWork;
 struct PictureAhead;
+class TImage;
 
 // Single-edge placement, for arrangements that set one property at a time. Sizes below 0 count
 // as 0, as with SetBounds.
@@ -83,6 +84,23 @@ class TImage : public QWidget {
   std::shared_ptr<PicturesAheadWork> ahead_;  // the thread making the picture, until taken
   size_t aheadIndex_ = 0;
 };
+
+struct PictureAhead {
+  TImage* image;
+  // The control's size at its first paint; empty: the picture is only decoded (a template whose
+  // picture other controls take).
+  QSize size;
+  // Opaque stretched copies at these sizes for the controls that show this picture (markers),
+  // put in the shared cache of small pictures that StretchedPicture draws from.
+  std::vector<QSize> copies = {};
+};
+
+// The pictures of a window not yet shown, made on a thread of their own (PicturesAheadWork) for
+// the controls to take at their first paint. False when nothing was started: where no thread is
+// affordable (ThreadsAffordable) or none can be had, the controls decode and scale when they
+// first need to, as without it. Controls whose picture is decoded already, or on its way, are
+// left out.
+bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures);
 
 // A filled rectangle with no outline. It remembers the width it was given even when that is
 // negative; such a shape, like one of width 0, draws nothing.

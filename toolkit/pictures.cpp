@@ -5,8 +5,8 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "handlererrors.h"
 #include "jpeg.h"
+#include "toolkiterror.h"
 #include "workarounds.h"
 
 QImage DecodePicture(const QByteArray& data, TPictureKind kind, QString* error) {

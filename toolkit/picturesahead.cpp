@@ -4,9 +4,6 @@
 #include <new>
 #include <system_error>
 
-#include "paintedcontrols.h"
-#include "workarounds.h"
-
 PicturesAheadWork::PicturesAheadWork(std::vector<Job> jobs)
     : jobs_(std::move(jobs)), made_(jobs_.size()) {}
 
@@ -48,27 +45,4 @@ void PicturesAheadWork::Run() {
 PicturesAheadWork::Made PicturesAheadWork::Take(size_t index) {
   if (thread_.joinable()) thread_.join();
   return std::move(made_[index]);
-}
-
-bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures) {
-  if (!ThreadsAffordable()) return false;
-  std::vector<PicturesAheadWork::Job> jobs;
-  std::vector<TImage*> images;
-  for (const PictureAhead& ahead : pictures) {
-    TImage* image = ahead.image;
-    if (!image || image->source_.isEmpty() || image->ahead_) continue;
-    // A picture scaled afresh at each paint keeps no stretched copy to make ahead.
-    const bool copy = image->stretch_ && !image->ScalesEachPaint() && !ahead.size.isEmpty();
-    jobs.push_back({image->source_, image->sourceKind_, copy ? ahead.size : QSize(),
-                    image->transparent_, ahead.copies});
-    images.push_back(image);
-  }
-  if (jobs.empty()) return false;
-  const auto work = std::make_shared<PicturesAheadWork>(std::move(jobs));
-  if (!work->Start()) return false;
-  for (size_t i = 0; i < images.size(); ++i) {
-    images[i]->ahead_ = work;
-    images[i]->aheadIndex_ = i;
-  }
-  return true;
 }

@@ -3,8 +3,7 @@
 // drawn at, on a thread of their own: for a window the user is about to ask for, whose first
 // showing then only takes the result. Nothing is shared with the thread while it runs: a control
 // takes its result on the main thread once the thread has ended, waiting for the end if it comes
-// first. Where no thread is affordable (ThreadsAffordable) or none can be had, nothing is done
-// and the controls decode and scale when they first need to, as without it.
+// first (PreparePicturesAhead in paintedcontrols.h hands the work out and back).
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -14,22 +13,6 @@
 #include <vector>
 
 #include "pictures.h"
-
-class TImage;
-
-struct PictureAhead {
-  TImage* image;
-  // The control's size at its first paint; empty: the picture is only decoded (a template whose
-  // picture other controls take).
-  QSize size;
-  // Opaque stretched copies at these sizes for the controls that show this picture (markers),
-  // put in the shared cache of small pictures that StretchedPicture draws from.
-  std::vector<QSize> copies = {};
-};
-
-// False when nothing was started. Controls whose picture is decoded already, or on its way, are
-// left out.
-bool PreparePicturesAhead(const std::vector<PictureAhead>& pictures);
 
 // One thread's work: the pictures it decodes and stretches, and what it made of them.
 class PicturesAheadWork {

@@ -205,3 +205,7 @@ bool ThreadsCanStart(int count, qint64 stackBytes);
 void KeepThreadsSmall();
 
 }  // namespace platform
+
+// Whether a piece of work may go to a thread of its own: not under a limit on address space
+// (the work-around ThreadsUnderLimit).
+bool ThreadsAffordable();

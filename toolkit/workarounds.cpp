@@ -5,8 +5,6 @@
 #include <atomic>
 #include <iterator>
 
-#include "platform.h"
-
 namespace {
 struct Named {
   Workaround workaround;
@@ -59,7 +57,3 @@ std::atomic<unsigned>& Off() {
 bool WorkaroundOn(Workaround workaround) { return (Off().load() & Bit(workaround)) == 0; }
 
 void ReadWorkaroundSwitches() { Off().store(SwitchedOff()); }
-
-bool ThreadsAffordable() {
-  return !WorkaroundOn(Workaround::ThreadsUnderLimit) || !platform::AddressSpaceLimited();
-}

@@ -209,7 +209,3 @@ bool WorkaroundOn(Workaround workaround);
 
 // For tests: reads the switches again from the environment.
 void ReadWorkaroundSwitches();
-
-// Whether a piece of work may go to a thread of its own: not under a limit on address space
-// (ThreadsUnderLimit).
-bool ThreadsAffordable();

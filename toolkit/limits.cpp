@@ -1,0 +1,6 @@
+#include "platform.h"
+#include "workarounds.h"
+
+bool ThreadsAffordable() {
+  return !WorkaroundOn(Workaround::ThreadsUnderLimit) || !platform::AddressSpaceLimited();
+}
