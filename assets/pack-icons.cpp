@@ -1,6 +1,7 @@
-// Packs a program's window icon for ProgramIcon (toolkit/programicon.h): each PNG named, in that
-// order, as the pixels the window system gets from a pixmap made of it. The output is committed
-// beside the PNGs; tests/toolkit/tst_programicon.cpp fails when it no longer matches them.
+// Packs a program's window icon for ProgramIcon (toolkit/pictures/programicon.h): each PNG named,
+// in that order, as the pixels the window system gets from a pixmap made of it. The output is
+// committed beside the PNGs; tests/toolkit/tst_programicon.cpp fails when it no longer matches
+// them.
 //   pack_icons OUT.argb ICON.png ICON-16.png ...
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Each work-around of toolkit/workarounds.h switched off in turn (VOTETOOLS_QT_WORKAROUNDS_OFF),
+# Each work-around of toolkit/qtfixes/workarounds.h switched off in turn (VOTETOOLS_QT_WORKAROUNDS_OFF),
 # with the test that pins it: where its fault shows on the running Qt (the test fails), it is
 # still needed there. The table says on which Qt each one is needed; a verdict that differs
 # fails the test, so that a Qt upgrade points at the entry to look at again.

@@ -13,13 +13,13 @@
 // options that they must not: Qt's settings sent to a folder that cannot exist (the colour
 // dialog writes its custom colours through QSettings; KeepSettingsAway, pinned by
 // tests/e2e/no_files_no_network.sh; on Windows, where those settings are the registry, the one
-// colour dialog kept for the process in toolkit/dialogs.cpp, pinned by
+// colour dialog kept for the process in toolkit/widgets/dialogs.cpp, pinned by
 // tests/windows/stores_nothing.sh; Qt's own colour dialog, never the desktop's chooser, through
 // AA_DontUseNativeDialogs before the dialog is made, since a platform theme's chooser (GTK's,
 // QGtk3ColorDialogHelper on both Qt versions) keeps colours in the desktop's settings, pinned by
 // tests/e2e/gtk_theme_colour_dialog.sh) and the program name the only argument Qt sees (Qt takes
 // -platform, -stylesheet FILE and more from the command line; ProgramNameOnly, pinned by
-// tests/e2e/qt_options_ignored.sh). Nor is the pictures' own scaler (toolkit/pictures*), which
+// tests/e2e/qt_options_ignored.sh). Nor is the pictures' own scaler (toolkit/pictures/), which
 // began as one (Qt's smooth scaling and large conversions wait on its global thread pool, whose
 // threads may never start under an address-space limit) and is now what draws every picture:
 // Qt's scaling would change pixels.
@@ -57,7 +57,7 @@ enum class Workaround {
   // "pointer-hold": Qt asks the display server for the widget under the pointer, one round trip,
   // at each showing of a child of a shown window; the scene's markers are shown while a widget
   // without a system window holds the pointer, which Qt asks nothing under. PointerHold
-  // (toolkit/pointerhold.h, used by moodscreen/Unit2.cpp). Pinned by
+  // (toolkit/qtfixes/pointerhold.h, used by moodscreen/Unit2.cpp). Pinned by
   // tests/toolkit/tst_pointerhold.cpp (no question per child shown, nothing held on the display,
   // let go at the end) and tests/e2e/moodscreen_pointer_grab.sh (no other client kept from the
   // pointer). It takes effect where a shown scene gains markers (a band that fits more after a
@@ -99,7 +99,7 @@ enum class Workaround {
   // a thread pool and waits for it (qimage_conversions.cpp, convert_generic: `segments =
   // (width * height) >> 16`; Qt 6.4.2 QThreadPool::globalInstance(), Qt 6.8.2
   // QThreadPoolPrivate::qtGuiInstance()), whose threads may never start; OpaquePicture converts
-  // in strips below that, on the calling thread. toolkit/pictures.cpp. Pinned by
+  // in strips below that, on the calling thread. toolkit/pictures/pictures.cpp. Pinned by
   // tests/toolkit/tst_paintedcontrols.cpp, picturesAreDrawnWithoutOtherThreads, which passes
   // without it on both Qt versions while paint-threads is on (the pool's threads started ahead on
   // Qt 6.4.2, Qt 6.8.2's pool off): kept for a pool that is not.
@@ -107,7 +107,8 @@ enum class Workaround {
   // "colour-layout-guard": Qt's colour picker divides by its fields' widths and fills images of
   // their size (qcolordialog.cpp, QColorPicker and QColorLuminancePicker), and fails at a width of
   // 0 or 1, which a window system may impose on the dialog whatever its size hints; its contents
-  // go onto a panel of their own fixed size. KeepLayoutWhole in toolkit/dialogs.cpp, on both Qt
+  // go onto a panel of their own fixed size. KeepLayoutWhole in toolkit/widgets/dialogs.cpp, on
+  // both Qt
   // versions. Pinned by tests/vote/tst_settings.cpp, colourDialogTakesAnyImposedSize (without it
   // the test ends in a segmentation fault).
   ColourLayoutGuard,
@@ -118,7 +119,8 @@ enum class Workaround {
   // press with one timestamp count as a repeat only at the server's repeat delay or later after
   // the key's last new press (read from the server, and again at each change of it), whatever
   // Qt's mark; on Wayland Qt's mark, which only its own repeats carry, is taken as it is.
-  // toolkit/keyrepeat.cpp, platform::KeyRepeatDelayMs. Pinned by tests/e2e/vote_key_burst.sh
+  // toolkit/qtfixes/keyrepeat.cpp, platform::KeyRepeatDelayMs. Pinned by
+  // tests/e2e/vote_key_burst.sh
   // (twenty fast presses, twenty votes), tests/e2e/vote_held_key.sh (a held key counts once at
   // 20, 90 and 500 ms delays, and on Wayland) and tests/vote/tst_keyboard.cpp.
   KeyRepeat,
@@ -126,7 +128,7 @@ enum class Workaround {
   // through QPlatformIntegration::possibleKeys), so Ctrl+Я is not Ctrl+Z on a Russian layout
   // where the platform adds no Latin key of its own (the xcb platform of Qt 6.4.2 and 6.8.2 adds
   // the US layout's only where no configured layout has a Latin one; Wayland and Windows differ);
-  // the key at the Latin letter's place is matched too. toolkit/keysbyplace.cpp. Pinned by
+  // the key at the Latin letter's place is matched too. toolkit/qtfixes/keysbyplace.cpp. Pinned by
   // tests/toolkit/tst_keysbyplace.cpp and tests/e2e/keys_by_place.sh (X11 and Wayland).
   KeysByPlace,
   // "button-focus-out": Qt's button lets go of a press when the focus leaves it
@@ -159,7 +161,8 @@ enum class Workaround {
   // running; it is mapped anew with its focus (TForm::WindowStatesChanged, TForm::BringBack).
   MinimiseRestore,
   // Not switchable: the screen reader's notifications, made by showing a one-pixel widget of the
-  // notification role (TAnnouncer in toolkit/accessible.cpp), since Qt 6.4.2 has no announcement
+  // notification role (TAnnouncer in toolkit/widgets/accessible.cpp), since Qt 6.4.2 has no
+  // announcement
   // of its own to send (Qt 6.8 adds QAccessibleAnnouncementEvent, which its AT-SPI bridge sends
   // as one); pinned by tests/e2e/screen_reader_announcements.sh and orca_speech.sh.
   // "paint-threads": Qt's large fills, smooth scaling and image conversions wait for parts given
@@ -167,7 +170,8 @@ enum class Workaround {
   // wait for ever. Qt 6.4.2 uses QThreadPool::globalInstance(): its threads are started once,
   // before any window, and kept. Qt 6.8.2 uses a pool of its GUI's own
   // (QThreadPoolPrivate::qtGuiInstance()): that pool is switched off (QT_NO_GUI_THREADPOOL), so
-  // the parts run on the painting thread. KeepPaintingThreads (toolkit/paintthreads.cpp). Pinned
+  // the parts run on the painting thread. KeepPaintingThreads (toolkit/qtfixes/paintthreads.cpp).
+  // Pinned
   // by tests/e2e/process_limits.sh (without it, on Qt 6.8.2, vote hangs in a paint at ulimit -u 5
   // and SIGTERM does not end it) and tests/e2e/memory_limits.sh (the colour dialog never paints
   // at 128 MB).
@@ -185,7 +189,7 @@ enum class Workaround {
   // bound (0, -1 or nan leave no window for ever, 1000 a screen of one pixel and a 65376 x 65376
   // window; Qt 6.8.2 the same); the programs end with a line of their own for a value out of
   // bounds, and for a screen that at Qt's scale holds no window of theirs. ScaleProblem and
-  // ScreenProblem in toolkit/startup.cpp. Pinned by tests/e2e/qt_scale_values.sh.
+  // ScreenProblem in toolkit/widgets/startup.cpp. Pinned by tests/e2e/qt_scale_values.sh.
   ScaleCheck,
   // "legacy-titles": Qt 6.4.2 writes a window's legacy X11 title (WM_NAME) through Xlib in the
   // locale's character set from the title's UTF-8 (qstringToXTP in qxcbwindow.cpp), so under a
@@ -199,7 +203,8 @@ enum class Workaround {
   // answer up to 5 s, three times for one paste (QXcbClipboard::waitForClipboardEvent), the
   // program frozen meanwhile; an owner that never answers froze it 15 s a paste. The programs ask
   // first, on a connection of their own, 200 ms at most, and give up a paste that gets no
-  // answer. GuardPastes (toolkit/pasteguard.cpp). Pinned by tests/e2e/dead_clipboard.sh, which
+  // answer. GuardPastes (toolkit/qtfixes/pasteguard.cpp). Pinned by tests/e2e/dead_clipboard.sh,
+  // which
   // fails without it on Qt 6.4.2 and 6.8.2 alike.
   PasteGuard,
 };

@@ -1,0 +1,2 @@
+// A picture decoder that reaches up into the windows.
+#include "form.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A window's header, which the pictures must not include.
+#include <xcb/xcb.h>
