@@ -1,7 +1,8 @@
 #pragma once
 // What differs between the systems the programs run on, behind one small interface. Each system
-// has one file that implements all of it (platform_linux.cpp, platform_windows.cpp); the build
-// takes the one for its target, and no other code asks which system it runs on.
+// implements all of it in folders of its own, a file for each concern and technology (on Linux
+// posix/, linux/ for /proc, glibc and fontconfig, dbus/, x11/ and wayland/; windows/); the build
+// takes its target's, and no other code asks which system it runs on.
 #include <QKeyEvent>
 #include <QMargins>
 #include <QObject>

@@ -1,0 +1,2 @@
+// A window that reaches past the seam into the platform's own helpers.
+#include "x11/x11.h"
