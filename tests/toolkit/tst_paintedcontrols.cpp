@@ -204,7 +204,9 @@ class TestPaintedControls : public QObject {
     const std::pair<QSize, QSize> sizes[] = {{{800, 600}, {1920, 1080}}, {{400, 300}, {123, 77}},
                                              {{300, 20}, {51, 90}},      {{1, 1}, {7, 3}},
                                              {{2500, 40}, {3, 41}},      {{37, 29}, {38, 30}},
-                                             {{640, 480}, {641, 2}}};
+                                             {{640, 480}, {641, 2}},     {{5, 4}, {13, 9}},
+                                             {{100, 60}, {257, 61}},     {{800, 600}, {3840, 2160}},
+                                             {{2, 2}, {2, 1000}}};
     for (const auto& [name, path] : paths)
       for (const auto& [from, to] : sizes)
         QTest::addRow("%s, %dx%d to %dx%d", name, from.width(), from.height(), to.width(),

@@ -120,6 +120,33 @@ void DownScalar(const std::int16_t* const* low, const std::int16_t* const* high,
   }
 }
 
+void GrowAcrossScalar(const QRgb* line, const int* first, const std::int16_t* weights, int count,
+                      QRgb* out) {
+  for (int x = 0; x < count; ++x)
+    out[x] = picturescale::GrowLerp(line[first[x]], line[first[x] + 1], weights[4 * x] >> 7);
+}
+
+void GrowDownScalar(const QRgb* top, const QRgb* bottom, int weight, int width, QRgb* out) {
+  for (int x = 0; x < width; ++x) out[x] = picturescale::GrowLerp(top[x], bottom[x], weight);
+}
+
+// Growing: for each of `to` target pixels the nearer source pixel below its centre and the
+// weight (0 ... 255 of 256) of the one after it; the last source pixel alone takes weight 0.
+void GrowTaps(int from, int to, std::vector<int>& first, std::vector<int>& weight) {
+  const double scale = double(from) / to;
+  first.resize(size_t(to));
+  weight.resize(size_t(to));
+  for (int i = 0; i < to; ++i) {
+    const double centre = std::clamp((i + 0.5) * scale - 0.5, 0.0, from - 1.0);
+    int at = std::min(from - 1, static_cast<int>(centre));
+    int w = static_cast<int>((centre - at) * 256 + 0.5);
+    if (w >= 256) ++at, w = 0;  // as good as the next pixel itself
+    if (at >= from - 1) at = from - 1, w = 0;
+    first[size_t(i)] = at;
+    weight[size_t(i)] = w;
+  }
+}
+
 const picturescale::Steps* StepsOf(ScalePath path) {
   switch (path) {
     case ScalePath::Scalar: return &picturescale::kScalarSteps;
@@ -136,7 +163,8 @@ struct AcrossRow {
 };
 }  // namespace
 
-const picturescale::Steps picturescale::kScalarSteps = {WidenScalar, AcrossScalar, DownScalar};
+const picturescale::Steps picturescale::kScalarSteps = {WidenScalar, AcrossScalar, DownScalar,
+                                                        GrowAcrossScalar, GrowDownScalar};
 
 bool ScalePathAvailable(ScalePath path) { return StepsOf(path) != nullptr; }
 
@@ -155,6 +183,13 @@ struct PictureScaler::Plan {
   std::vector<int> downFirst, downCount;
   std::vector<std::uint32_t> downWeights;  // per target row, its taps padded to even, in pairs
   std::vector<int> downOffset;             // where each target row's pairs start
+  // Growing on both axes, the common case of a background on a screen larger than its picture:
+  // two taps each way with 8-bit weights, as Qt's own smooth scaling takes them, which costs a
+  // fraction of the exact sums above.
+  bool grows = false;
+  std::vector<int> growFirst;                // per target column
+  std::vector<std::int16_t> growWeights;     // per target column, its weight * 128, four times
+  std::vector<int> growTop, growWeightDown;  // per target row
 };
 
 PictureScaler::PictureScaler(const QImage& picture, QSize size) {
@@ -163,6 +198,18 @@ PictureScaler::PictureScaler(const QImage& picture, QSize size) {
     source_ = OpaquePicture(picture);
     if (source_.isNull()) return;
     auto plan = std::make_shared<Plan>();
+    if (size.width() >= source_.width() && size.height() >= source_.height()) {
+      plan->grows = true;
+      std::vector<int> weights;
+      GrowTaps(source_.width(), size.width(), plan->growFirst, weights);
+      plan->growWeights.reserve(weights.size() * 4);
+      for (int w : weights)
+        plan->growWeights.insert(plan->growWeights.end(), 4, std::int16_t(w * 128));
+      GrowTaps(source_.height(), size.height(), plan->growTop, plan->growWeightDown);
+      plan_ = std::move(plan);
+      size_ = size;
+      return;
+    }
     const std::vector<Taps> across = AxisTaps(source_.width(), size.width());
     for (const Taps& tap : across)
       plan->acrossTaps = std::max(plan->acrossTaps, int(tap.weights.size()));
@@ -204,6 +251,47 @@ bool PictureScaler::Draw(const QRect& area, QImage& into) const {
   return DrawScaledPart(*this, area, into, FastestScalePath());
 }
 
+// The growing plan's rectangle: each source row it reads scaled across once, into one of two
+// slots (a target row takes two consecutive source rows, and a later one none above them), then
+// each target row mixed from its two.
+static bool DrawGrown(const int* columnFirst, const std::int16_t* columnWeights, const int* rowTop,
+                      const int* rowWeight, const QImage& source, const picturescale::Steps& steps,
+                      const QRect& area, QImage& into) {
+  const int width = area.width();
+  const int* first = columnFirst + area.left();
+  const std::int16_t* weights = columnWeights + size_t(area.left()) * 4;
+  // Columns taking the last source pixel alone (the right edge) have no pixel after it to read.
+  int paired = width;
+  while (paired > 0 && first[paired - 1] + 1 >= source.width()) --paired;
+  try {
+    struct Slot {
+      int source = -1;
+      std::vector<QRgb> pixels;
+    } kept[2];
+    for (Slot& slot : kept) slot.pixels.resize(size_t(width));
+    auto acrossRow = [&](int from) -> const QRgb* {
+      Slot& slot = kept[from % 2];
+      if (slot.source != from) {
+        slot.source = from;
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(from));
+        steps.growAcross(line, first, weights, paired, slot.pixels.data());
+        for (int x = paired; x < width; ++x) slot.pixels[size_t(x)] = line[first[x]];
+      }
+      return slot.pixels.data();
+    };
+    for (int y = 0; y < area.height(); ++y) {
+      const size_t target = size_t(area.top() + y);
+      const int top = rowTop[target], weight = rowWeight[target];
+      const QRgb* upper = acrossRow(top);
+      const QRgb* lower = weight ? acrossRow(top + 1) : upper;
+      steps.growDown(upper, lower, weight, width, reinterpret_cast<QRgb*>(into.scanLine(y)));
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool DrawScaledPart(const PictureScaler& scaler, const QRect& area, QImage& into, ScalePath path) {
   const picturescale::Steps* steps = StepsOf(path);
   if (!steps || !scaler.plan_ || !QRect(QPoint(), scaler.size_).contains(area) || area.isEmpty() ||
@@ -212,6 +300,9 @@ bool DrawScaledPart(const PictureScaler& scaler, const QRect& area, QImage& into
     return false;
   const PictureScaler::Plan& plan = *scaler.plan_;
   const QImage& source = scaler.source_;
+  if (plan.grows)
+    return DrawGrown(plan.growFirst.data(), plan.growWeights.data(), plan.growTop.data(),
+                     plan.growWeightDown.data(), source, *steps, area, into);
   const int width = area.width(), even = width + width % 2;
   const int pairs = plan.acrossTaps / 2;
   try {

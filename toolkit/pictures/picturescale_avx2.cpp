@@ -1,8 +1,8 @@
-// The scaler's steps with AVX2 for the common case of growing (one pair of pixels across, two
-// rows down), four pixels at a time; any other shape, and the rest of a row, goes to the SSE2
-// steps. The arithmetic is the reference's (picturescale.cpp), and so every pixel. Compiled for
-// any x86-64 processor, with AVX2 only inside the functions marked for it, which run only where
-// the processor reports AVX2.
+// The scaler's steps with AVX2: the growing steps, and of the exact steps the shape of one pair
+// of pixels across and two rows down, four to eight pixels at a time; any other shape, and the
+// rest of a row, goes to the SSE2 steps. The arithmetic is the reference's (picturescale.cpp), and
+// so every pixel. Compiled for any x86-64 processor, with AVX2 only inside the functions marked for
+// it, which run only where the processor reports AVX2.
 #include "picturescale_p.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -87,12 +87,56 @@ VM_AVX2 void Down(const std::int16_t* const* low, const std::int16_t* const* hig
     sse2.down(lows, highs, weights, 2, width - x, out + x);
   }
 }
+// Each 16-bit channel of `a` plus (b - a) * w / 256, rounded: with `w` as w * 128, one rounding
+// multiply gives the SSE2 steps' (a * (256 - w) + b * w + 128) >> 8 exactly.
+VM_AVX2 inline __m256i Lerp(__m256i a, __m256i b, __m256i w) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
+}
+
+VM_AVX2 void GrowAcross(const QRgb* line, const int* first, const std::int16_t* weights, int count,
+                        QRgb* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  auto pairs = [line, first](int x) {  // columns x and x + 1: their left and right pixels
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + first[x])),
+                              _mm_loadl_epi64(
+                                  reinterpret_cast<const __m128i*>(line + first[x + 1])));
+  };
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256i four = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(x)), pairs(x + 2), 1);
+    // lane by lane: the left pixels of two columns, then their right ones
+    const __m256i sorted = _mm256_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * x));
+    const __m256i mixed =
+        Lerp(_mm256_unpacklo_epi8(sorted, zero), _mm256_unpackhi_epi8(sorted, zero), w);
+    const __m256i bytes =
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), _MM_SHUFFLE(2, 0, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(bytes));
+  }
+  if (x < count)
+    picturescale::Sse2Steps()->growAcross(line, first + x, weights + 4 * x, count - x, out + x);
+}
+
+VM_AVX2 void GrowDown(const QRgb* top, const QRgb* bottom, int weight, int width, QRgb* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i w = _mm256_set1_epi16(std::int16_t(weight * 128));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
+    const __m256i low = Lerp(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), w);
+    const __m256i high = Lerp(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+  }
+  if (x < width)
+    picturescale::Sse2Steps()->growDown(top + x, bottom + x, weight, width - x, out + x);
+}
 }  // namespace
 
 #undef VM_AVX2
 
 const picturescale::Steps* picturescale::Avx2Steps() {
-  static const Steps steps = {Sse2Steps()->widen, Across, Down};
+  static const Steps steps = {Sse2Steps()->widen, Across, Down, GrowAcross, GrowDown};
   static const bool has = __builtin_cpu_supports("avx2");
   return has ? &steps : nullptr;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Inside the picture scaler: the three steps every target pixel goes through, once as the plain
-// reference (picturescale.cpp) and once per instruction set (picturescale_sse2.cpp,
-// picturescale_avx2.cpp), each set in a file of its own. All sets do the same integer
-// arithmetic, so every path gives the same pixels; tests compare each with the reference. Only
-// the scaler and its tests include this.
+// Inside the picture scaler: the steps every target pixel goes through (three exact ones, or two
+// where the picture grows both ways), once as the plain reference (picturescale.cpp) and once
+// per instruction set (picturescale_sse2.cpp, picturescale_avx2.cpp), each set in a file of its
+// own. All sets do the same integer arithmetic, so every path gives the same pixels; tests
+// compare each with the reference. Only the scaler and its tests include this.
 #include <QImage>
 #include <QRect>
 #include <cstdint>
@@ -31,7 +31,27 @@ struct Steps {
   // weights V down, rounded at bit 28.
   void (*down)(const std::int16_t* const* low, const std::int16_t* const* high,
                const std::uint32_t* weights, int count, int width, QRgb* out);
+  // Growing on both axes (bilinear, weights of 8 bits): `count` target pixels across from
+  // `line`, pixel x between line[first[x]] and line[first[x] + 1] (which must lie in the line)
+  // with the weight w of the second, given as w * 128 once per channel in weights[4x ...]: each
+  // channel (a * (256 - w) + b * w + 128) >> 8.
+  void (*growAcross)(const QRgb* line, const int* first, const std::int16_t* weights, int count,
+                     QRgb* out);
+  // One target row of `width` pixels between the rows `top` and `bottom` scaled across, with the
+  // weight `weight` (0 ... 255) of `bottom`, each channel as growAcross takes it.
+  void (*growDown)(const QRgb* top, const QRgb* bottom, int weight, int width, QRgb* out);
 };
+
+// One pixel between `a` and `b` with the weight `weight` (0 ... 256) of `b`: the growing steps'
+// arithmetic, which every instruction set gives exactly.
+inline QRgb GrowLerp(QRgb a, QRgb b, int weight) {
+  QRgb pixel = 0;
+  for (int c = 0; c < 32; c += 8) {
+    const int from = int((a >> c) & 0xFF), to = int((b >> c) & 0xFF);
+    pixel |= QRgb((from * (256 - weight) + to * weight + 128) >> 8) << c;
+  }
+  return pixel;
+}
 
 // The plain steps, built everywhere: the reference the others must match.
 extern const Steps kScalarSteps;

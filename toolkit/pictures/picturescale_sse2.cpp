@@ -103,7 +103,47 @@ void Down(const std::int16_t* const* low, const std::int16_t* const* high,
   (count == 2 ? ScaleDown<2> : ScaleDown<0>)(low, high, weights, count, width, out);
 }
 
-const picturescale::Steps kSse2Steps = {Widen, Across, Down};
+// Each 16-bit channel of `a` and `b` as (a * (256 - w) + b * w + 128) >> 8: below 2^16, so
+// exact in unsigned 16-bit lanes.
+inline Lanes Lerp(Lanes a, Lanes b, Lanes w) {
+  const Lanes rest = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  const Lanes sum = _mm_add_epi16(_mm_mullo_epi16(a, rest), _mm_mullo_epi16(b, w));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+void GrowAcross(const QRgb* line, const int* first, const std::int16_t* weights, int count,
+                QRgb* out) {
+  const Lanes zero = _mm_setzero_si128();
+  int x = 0;
+  for (; x + 2 <= count; x += 2) {
+    const Lanes pairs =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const Lanes*>(line + first[x])),
+                           _mm_loadl_epi64(reinterpret_cast<const Lanes*>(line + first[x + 1])));
+    // a0 a1 b0 b1: the left pixels of both columns, then the right ones
+    const Lanes sorted = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(3, 1, 2, 0));
+    const Lanes w =
+        _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const Lanes*>(weights + 4 * x)), 7);
+    const Lanes mixed = Lerp(_mm_unpacklo_epi8(sorted, zero), _mm_unpackhi_epi8(sorted, zero), w);
+    _mm_storel_epi64(reinterpret_cast<Lanes*>(out + x), _mm_packus_epi16(mixed, mixed));
+  }
+  for (; x < count; ++x)
+    out[x] = picturescale::GrowLerp(line[first[x]], line[first[x] + 1], weights[4 * x] >> 7);
+}
+
+void GrowDown(const QRgb* top, const QRgb* bottom, int weight, int width, QRgb* out) {
+  const Lanes zero = _mm_setzero_si128(), w = _mm_set1_epi16(std::int16_t(weight));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const Lanes a = _mm_loadu_si128(reinterpret_cast<const Lanes*>(top + x));
+    const Lanes b = _mm_loadu_si128(reinterpret_cast<const Lanes*>(bottom + x));
+    const Lanes low = Lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w);
+    const Lanes high = Lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w);
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(out + x), _mm_packus_epi16(low, high));
+  }
+  for (; x < width; ++x) out[x] = picturescale::GrowLerp(top[x], bottom[x], weight);
+}
+
+const picturescale::Steps kSse2Steps = {Widen, Across, Down, GrowAcross, GrowDown};
 }  // namespace
 
 const picturescale::Steps* picturescale::Sse2Steps() { return &kSse2Steps; }
