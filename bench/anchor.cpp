@@ -2,6 +2,9 @@
 // the least a window of the same kind must do.
 //   text FAMILY    a window at the tally window's design size painting one line of Cyrillic text
 //   screen FAMILY  the same line on a frameless window over the whole screen
+//   entry          moodscreen's entry screen: the same line over the entry screen's own JPEG,
+//                  stretched to the screen by Qt's painter with smooth (bilinear) filtering in
+//                  each paint, as the entry screen scales its background in each paint
 //   refill         a frameless window over the whole screen that refills itself once per click
 //   scene N L I D  the screen line; Return shows a second frameless window over the whole screen
 //                  painting what the result scene shows: the scene's own background JPEG,
@@ -99,6 +102,8 @@ class Anchor : public QWidget {
     font_.setPixelSize(19);
   }
   Scene* scene = nullptr;
+  // Stretched over the window under the line.
+  QImage background;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -107,7 +112,13 @@ class Anchor : public QWidget {
       painter.fillRect(rect(), dark_ ? QColor(0x40, 0x60, 0x80) : QColor(0xC0, 0xDC, 0xC0));
       return;
     }
-    painter.fillRect(rect(), palette().window());
+    if (!background.isNull()) {
+      // Qt's lightest smooth stretch: the raster engine's bilinear fetch, on the painting thread.
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(rect(), background);
+    } else {
+      painter.fillRect(rect(), palette().window());
+    }
     painter.setFont(font_);
     painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("Результаты голосования"));
@@ -154,8 +165,13 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "text";
   const bool scene = std::strcmp(mode, "scene") == 0;
   // The entry screen of the scene anchor draws its line in the entry screen's face.
-  const char* family = scene ? "Liberation Serif" : argc > 2 ? argv[2] : nullptr;
+  const bool entry = std::strcmp(mode, "entry") == 0;
+  const char* family = scene || entry ? "Liberation Serif" : argc > 2 ? argv[2] : nullptr;
   Anchor window(family, std::strcmp(mode, "refill") == 0);
+  if (entry) {
+    window.setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
+    window.background = QImage(QStringLiteral(":/anchor/entry-background.jpg"));
+  }
   if (std::strcmp(mode, "text") == 0) {
     window.setGeometry(188, 116, 688, 453);
   } else {

@@ -473,8 +473,8 @@ void StopBus(Bus& bus) {
 // Each row names the anchor it is measured against and why that anchor does the same job.
 constexpr const char* kTextAnchor =
     "anchor text: a bare window at the tally's size drawing a Cyrillic line";
-constexpr const char* kScreenAnchor =
-    "anchor screen: a bare frameless window over the screen drawing the entry line, no picture";
+constexpr const char* kEntryAnchor =
+    "anchor entry: the entry line over the entry JPEG, stretched by Qt's painter, bilinear";
 constexpr const char* kRefillAnchor =
     "anchor refill: a full-screen window repainted per click, as a vote repaints";
 constexpr const char* kSceneAnchor =
@@ -619,12 +619,11 @@ void StartParts(int pairs) {
       StartFigures vote, voteAnchor, mood, moodAnchor;
       Starts(server, {Vote()}, {BENCH_ANCHOR, "text", "Liberation Sans"}, bus.address, pairs, vote,
              voteAnchor);
-      Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "screen", "Liberation Serif"}, bus.address,
-             pairs, mood, moodAnchor);
+      Starts(server, {Moodscreen()}, {BENCH_ANCHOR, "entry"}, bus.address, pairs, mood, moodAnchor);
       for (const auto& [name, figures, anchor, target, against] :
            {std::tuple{"vote", &vote, &voteAnchor, &StartFigure::voteTarget, kTextAnchor},
             std::tuple{"moodscreen", &mood, &moodAnchor, &StartFigure::moodscreenTarget,
-                       kScreenAnchor}})
+                       kEntryAnchor}})
         for (const StartFigure& figure : kStartFigures)
           RatioRow(std::string(name) + " " + figure.name + ", " + how, figures->*figure.values,
                    anchor->*figure.values, figure.unit, hd || figure.at4K ? figure.*target : 0,
@@ -709,15 +708,15 @@ void InstructionParts() {
     const auto vote = Instructions(server, {Vote()});
     const auto voteAnchor = Instructions(server, {BENCH_ANCHOR, "text", "Liberation Sans"});
     const auto mood = Instructions(server, {Moodscreen()});
-    const auto moodAnchor = Instructions(server, {BENCH_ANCHOR, "screen", "Liberation Serif"});
+    const auto moodAnchor = Instructions(server, {BENCH_ANCHOR, "entry"});
     InstructionRow("vote instructions to first frame, " + how, vote.first, voteAnchor.first, 1.20,
                    kTextAnchor);
     InstructionRow("vote instructions to idle, " + how, vote.second, voteAnchor.second, 0,
                    kTextAnchor);
     InstructionRow("moodscreen instructions to first frame, " + how, mood.first, moodAnchor.first,
-                   1.20, kScreenAnchor);
-    InstructionRow("moodscreen instructions to idle, " + how, mood.second, moodAnchor.second, 0,
-                   kScreenAnchor);
+                   1.20, kEntryAnchor);
+    InstructionRow("moodscreen instructions to idle, " + how, mood.second, moodAnchor.second, 1.20,
+                   kEntryAnchor);
     StopServer(server);
   }
 }
