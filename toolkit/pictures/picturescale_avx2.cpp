@@ -93,25 +93,28 @@ VM_AVX2 inline __m256i Lerp(__m256i a, __m256i b, __m256i w) {
   return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
 }
 
+// Columns x ... x + 3 across: each one's pixel and the next gathered, lane by lane the left pixels
+// of two columns, then their right ones; mixed as 16-bit channels, two columns to a lane.
+VM_AVX2 inline __m256i GrowFour(const QRgb* line, const int* first, const std::int16_t* weights,
+                                int x) {
+  const __m256i gathered =
+      _mm256_i32gather_epi64(reinterpret_cast<const long long*>(line),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x)), 4);
+  const __m256i sorted = _mm256_shuffle_epi32(gathered, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * x));
+  const __m256i zero = _mm256_setzero_si256();
+  return Lerp(_mm256_unpacklo_epi8(sorted, zero), _mm256_unpackhi_epi8(sorted, zero), w);
+}
+
 VM_AVX2 void GrowAcross(const QRgb* line, const int* first, const std::int16_t* weights, int count,
                         QRgb* out) {
-  const __m256i zero = _mm256_setzero_si256();
-  auto pairs = [line, first](int x) {  // columns x and x + 1: their left and right pixels
-    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + first[x])),
-                              _mm_loadl_epi64(
-                                  reinterpret_cast<const __m128i*>(line + first[x + 1])));
-  };
   int x = 0;
-  for (; x + 4 <= count; x += 4) {
-    const __m256i four = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(x)), pairs(x + 2), 1);
-    // lane by lane: the left pixels of two columns, then their right ones
-    const __m256i sorted = _mm256_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * x));
-    const __m256i mixed =
-        Lerp(_mm256_unpacklo_epi8(sorted, zero), _mm256_unpackhi_epi8(sorted, zero), w);
-    const __m256i bytes =
-        _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), _MM_SHUFFLE(2, 0, 2, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(bytes));
+  for (; x + 8 <= count; x += 8) {
+    // lane by lane: columns x, x + 1, x + 4, x + 5 | x + 2, x + 3, x + 6, x + 7
+    const __m256i bytes = _mm256_packus_epi16(GrowFour(line, first, weights, x),
+                                              GrowFour(line, first, weights, x + 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0)));
   }
   if (x < count)
     picturescale::Sse2Steps()->growAcross(line, first + x, weights + 4 * x, count - x, out + x);
