@@ -873,6 +873,15 @@ std::pair<double, double> SceneInstructions(const Server& server,
   waitpid(run.pid, &status, 0);
   run.pid = -1;
   Stop(run);
+  // BENCH_KEEP_PROFILES=folder keeps the showings' dumps there too, for callgrind_annotate.
+  if (const char* keep = std::getenv("BENCH_KEEP_PROFILES")) {
+    const std::string name = std::string(keep) + "/scene-" +
+                             args.front().substr(args.front().rfind('/') + 1) + "-" +
+                             std::to_string(server.width) + "-" + std::to_string(serial);
+    const std::string copy =
+        "cp " + out + ".1 " + name + ".first && cp " + out + ".2 " + name + ".later";
+    if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "could not keep %s\n", name.c_str());
+  }
   const double first = DumpSummary(out + ".1"), later = DumpSummary(out + ".2");
   DumpSummary(out);
   if (!ok) return {-1, -1};
