@@ -22,12 +22,24 @@ void SetHeight(QWidget* control, int height) {
 }
 
 namespace {
+// Asked for by every marker at every paint: written out by hand, since QString::arg costs more
+// than the lookup itself.
 QString StretchedKey(const QImage& picture, QSize size, bool transparent) {
-  return QStringLiteral("TImage:%1:%2x%3:%4")
-      .arg(picture.cacheKey())
-      .arg(size.width())
-      .arg(size.height())
-      .arg(transparent);
+  char key[64] = "TImage:";
+  char* at = key + 7;
+  auto hex = [&at](quint64 value, char after) {
+    char digits[16];
+    int n = 0;
+    do digits[n++] = "0123456789abcdef"[value & 15];
+    while (value >>= 4);
+    while (n) *at++ = digits[--n];
+    *at++ = after;
+  };
+  hex(quint64(picture.cacheKey()), ':');
+  hex(quint32(size.width()), 'x');
+  hex(quint32(size.height()), ':');
+  *at++ = transparent ? '1' : '0';
+  return QString::fromLatin1(key, at - key);
 }
 
 // `stretched`, made from `picture` by StretchedImage, as the pixmap StretchedPicture returns.
