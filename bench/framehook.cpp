@@ -1,6 +1,7 @@
 // Preloaded into a program under measurement on a real X server. On every upload of a frame to
-// the server (Qt's backing-store flush) it makes one round trip, so that the server has the
-// frame, then counts the frame in a shared record the driver reads. A flush sends one image
+// the server (Qt's backing-store flush, an image put into a window; one put into a pixmap is
+// none) it makes one round trip, so that the server has the frame, then counts the frame in a
+// shared record the driver reads. A flush sends one image
 // request per rectangle of its region and then flushes the connection: the frame is counted at
 // that flush, once, so that a frame of many rectangles costs no more round trips than a frame of
 // one (a program without the hook makes none). At the first frame it also
@@ -66,6 +67,39 @@ long PeakKiB() {
 // An image request went out since the last flush of the connection, to this window.
 std::atomic<bool> imagesSent{false};
 std::atomic<std::uint32_t> imageWindow{0};
+
+// The pixmaps the program has made and not yet freed. An image put into one is no frame: Qt
+// 6.8.2's xcb platform uploads the pointer's cursor picture into a pixmap as a window is shown,
+// before anything has been painted. Few live at once; where more than this do, the rest are
+// taken for windows, which only counts a frame too many.
+constexpr int kPixmaps = 256;
+std::atomic<std::uint32_t> pixmaps[kPixmaps];
+
+void NotePixmap(std::uint32_t id) {
+  for (auto& slot : pixmaps) {
+    std::uint32_t empty = 0;
+    if (slot.compare_exchange_strong(empty, id)) return;
+  }
+}
+
+void ForgetPixmap(std::uint32_t id) {
+  for (auto& slot : pixmaps) {
+    std::uint32_t known = id;
+    if (slot.compare_exchange_strong(known, 0)) return;
+  }
+}
+
+bool IsPixmap(std::uint32_t id) {
+  for (const auto& slot : pixmaps)
+    if (slot.load() == id) return true;
+  return false;
+}
+
+void ImageSent(std::uint32_t drawable) {
+  if (IsPixmap(drawable)) return;
+  imageWindow = drawable;
+  imagesSent = true;
+}
 
 void Framed(xcb_connection_t* connection) {
   FrameRecord* record = Record();
@@ -138,8 +172,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
   const xcb_void_cookie_t cookie =
       next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
            depth, format, sendEvent, shmseg, offset);
-  imageWindow = drawable;
-  imagesSent = true;
+  ImageSent(drawable);
   return cookie;
 }
 
@@ -150,9 +183,37 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
   static auto next = Next<decltype(&xcb_put_image)>("libxcb.so.1", "xcb_put_image");
   const xcb_void_cookie_t cookie =
       next(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);
-  imageWindow = drawable;
-  imagesSent = true;
+  ImageSent(drawable);
   return cookie;
+}
+
+xcb_void_cookie_t xcb_create_pixmap(xcb_connection_t* c, uint8_t depth, xcb_pixmap_t pixmap,
+                                    xcb_drawable_t drawable, uint16_t width, uint16_t height) {
+  static auto next = Next<decltype(&xcb_create_pixmap)>("libxcb.so.1", "xcb_create_pixmap");
+  NotePixmap(pixmap);
+  return next(c, depth, pixmap, drawable, width, height);
+}
+
+xcb_void_cookie_t xcb_create_pixmap_checked(xcb_connection_t* c, uint8_t depth, xcb_pixmap_t pixmap,
+                                            xcb_drawable_t drawable, uint16_t width,
+                                            uint16_t height) {
+  static auto next =
+      Next<decltype(&xcb_create_pixmap_checked)>("libxcb.so.1", "xcb_create_pixmap_checked");
+  NotePixmap(pixmap);
+  return next(c, depth, pixmap, drawable, width, height);
+}
+
+xcb_void_cookie_t xcb_free_pixmap(xcb_connection_t* c, xcb_pixmap_t pixmap) {
+  static auto next = Next<decltype(&xcb_free_pixmap)>("libxcb.so.1", "xcb_free_pixmap");
+  ForgetPixmap(pixmap);
+  return next(c, pixmap);
+}
+
+xcb_void_cookie_t xcb_free_pixmap_checked(xcb_connection_t* c, xcb_pixmap_t pixmap) {
+  static auto next =
+      Next<decltype(&xcb_free_pixmap_checked)>("libxcb.so.1", "xcb_free_pixmap_checked");
+  ForgetPixmap(pixmap);
+  return next(c, pixmap);
 }
 
 int xcb_flush(xcb_connection_t* c) {
