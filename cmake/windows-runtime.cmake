@@ -8,8 +8,9 @@ set(VM_WINDOWS_DLLS
     ${vm_win_bin}/Qt6Core.dll ${vm_win_bin}/Qt6Gui.dll ${vm_win_bin}/Qt6Widgets.dll
     ${vm_win_bin}/libjpeg-62.dll ${vm_win_bin}/libstdc++-6.dll ${vm_win_bin}/libgcc_s_seh-1.dll
     ${vm_win_bin}/libwinpthread-1.dll)
-# The Windows platform, and the style that draws the controls as Windows itself does.
-set(VM_WINDOWS_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# The Windows platform, and the styles that draw the controls as Windows itself does (Qt 6.8 has
+# them in one plugin: windowsvista on Windows 10, windows11 on Windows 11).
+set(VM_WINDOWS_PLUGINS platforms/qwindows.dll styles/qmodernwindowsstyle.dll)
 # Qt's own dialogs in Russian.
 set(VM_WINDOWS_TRANSLATIONS /usr/share/qt6/translations/qtbase_ru.qm)
 

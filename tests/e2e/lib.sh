@@ -512,8 +512,8 @@ wine_locales() {  # LOCALE...
 
 # What Wine keeps of its prefix between sessions, in FOLDER: the keys and values of the
 # registry's three files (without the times Wine stamps on each key, and without the display
-# adapter's and monitor's device class keys, which Wine's display driver makes anew at every start
-# whatever program runs) and every folder and file of the prefix's drive with its size. Saved
+# adapter's and monitor's device class keys and, on Wine 10, the monitor's device interface, which
+# Wine's display driver makes anew at every start whatever program runs) and every folder and file of the prefix's drive with its size. Saved
 # as Wine saves it at the end of a session (wine_run ends its session).
 wine_snapshot() {  # FOLDER [ROOT-OF-FILES]
   mkdir -p "$1"
@@ -521,7 +521,7 @@ wine_snapshot() {  # FOLDER [ROOT-OF-FILES]
   for file in user.reg system.reg userdef.reg; do
     awk '
       /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key)
-               own = tolower(key) ~ /^\[system\\\\currentcontrolset\\\\control\\\\class\\\\\{4d36e96[8e]-e325-11ce-bfc1-08002be10318\}/
+               own = tolower(key) ~ /^\[system\\\\(currentcontrolset|controlset001)\\\\control\\\\(class\\\\\{4d36e96[8e]-e325-11ce-bfc1-08002be10318\}|deviceclasses\\\\\{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7\})/
                if (!own) print key; next }
       /^#time=/ || /^;; All keys/ { next }
       !own { print }' "$VM_WINE_PREFIX/$file" >"$1/$file"

@@ -58,12 +58,19 @@ reg_value() {  # FILE NAME
     sed -e 's/^"\(.*\)"$/\1/' -e 's/\\"/"/g' -e 's/\\\\/\\/g'
 }
 
+# Whether this machine's MinGW-w64 compiles and links with Control Flow Guard.
+cfguard=
+echo 'int main() { return 0; }' >"$E2E_TMP/cfg.cpp"
+if x86_64-w64-mingw32-g++-posix -mguard=cf "$E2E_TMP/cfg.cpp" -o "$E2E_TMP/cfg.exe" 2>/dev/null; then
+  cfguard=1
+fi
+
 # The files an install put in FOLDER, the shipped ones stripped of their debug sections.
 check_files() {  # FOLDER
   local file
   for file in vote.exe moodscreen.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libjpeg-62.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll translations/qtbase_ru.qm qt.conf copyright.txt Uninstall.exe \
+    styles/qmodernwindowsstyle.dll translations/qtbase_ru.qm qt.conf copyright.txt Uninstall.exe \
     licenses/vote-moodscreen.txt licenses/LGPL-3.txt licenses/GPL-3.txt licenses/libjpeg-turbo.txt \
     licenses/mingw-w64.txt licenses/gcc.txt; do
     [ -f "$1/$file" ] || fail "$file is not installed in $1"
@@ -83,6 +90,10 @@ check_files() {  # FOLDER
       grep -qw "$flag" "$E2E_TMP/pe.txt" || fail "$file is not $flag"
     done
     grep -aq 'stack smashing detected' "$1/$file" || fail "$file has no stack protector"
+    # Control Flow Guard wherever the compiler makes it: the image says so (GUARD_CF).
+    if [ -n "$cfguard" ] && ! grep -qw GUARD_CF "$E2E_TMP/pe.txt"; then
+      fail "$file has no Control Flow Guard, which this compiler makes"
+    fi
   done
   grep -q 'Permission is hereby granted' "$1/licenses/vote-moodscreen.txt" ||
     fail "the programs' own licence is not shipped"

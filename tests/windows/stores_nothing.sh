@@ -76,12 +76,13 @@ wine_run cmd /c exit 0  # the registry saved as Wine keeps it between sessions
 snapshot "$E2E_TMP/after"
 # The keys and values are what count: Wine stamps each key with the time it was saved. Wine's
 # display driver also makes the display adapter's and the monitor's device class keys anew at
-# every start (the driver's date in them, their class names dropped): those two keys are Wine's
-# own, whatever program runs.
+# every start (the driver's date in them, their class names dropped), and Wine 10 the monitor's
+# device interface (its instance name's case): those keys are Wine's own, whatever program runs.
+# Wine 10 names the control set ControlSet001, Wine 8 CurrentControlSet.
 keys_and_values() {  # FILE
   awk '
     /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key)
-             own = tolower(key) ~ /^\[system\\\\currentcontrolset\\\\control\\\\class\\\\\{4d36e96[8e]-e325-11ce-bfc1-08002be10318\}/
+             own = tolower(key) ~ /^\[system\\\\(currentcontrolset|controlset001)\\\\control\\\\(class\\\\\{4d36e96[8e]-e325-11ce-bfc1-08002be10318\}|deviceclasses\\\\\{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7\})/
              if (!own) print key; next }
     /^#time=/ || /^;; All keys/ { next }
     !own { print }' "$1"
