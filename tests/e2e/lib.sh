@@ -513,8 +513,9 @@ wine_locales() {  # LOCALE...
 # What Wine keeps of its prefix between sessions, in FOLDER: the keys and values of the
 # registry's three files (without the times Wine stamps on each key, and without the display
 # adapter's and monitor's device class keys and, on Wine 10, the monitor's device interface, which
-# Wine's display driver makes anew at every start whatever program runs) and every folder and file of the prefix's drive with its size. Saved
-# as Wine saves it at the end of a session (wine_run ends its session).
+# Wine's display driver makes anew at every start whatever program runs) and every folder and
+# file of the prefix's drive with its size. Saved as Wine saves it at the end of a session
+# (wine_run ends its session).
 wine_snapshot() {  # FOLDER [ROOT-OF-FILES]
   mkdir -p "$1"
   local file

@@ -43,10 +43,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$colour" ] || fail "the colour dialog did not open"
-# Unframed like the main window; its text cursor blinks, so the screen is never still. Its
-# "Добавить к пользовательским цветам" at 118, 333 and OK at 387, 368 of the dialog.
-eval "$(xdotool getwindowgeometry --shell "$colour")"
+# Framed by Wine inside its X window (4 px borders, a 25 px caption); its text cursor blinks, so
+# the screen is never still. Its "Добавить к пользовательским цветам" at 118, 333 and OK at
+# 387, 368 of the client area.
 e2e_wait_until 10 sh -c "xdotool getwindowgeometry '$colour' >/dev/null"
+eval "$(xdotool getwindowgeometry --shell "$colour")"
+wine_client "$colour" $((WIDTH - 8)) $((HEIGHT - 33))
 xdotool mousemove $((X + 118)) $((Y + 333)) click 1
 e2e_screenshot "$E2E_TMP/nothing-colour.png"
 xdotool mousemove $((X + 387)) $((Y + 368)) click 1
