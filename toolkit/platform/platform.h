@@ -107,6 +107,10 @@ QMargins FrameEstimate();
 // (Wayland's) takes a size set just before the state as the size to return to.
 bool SystemSizesFullScreen();
 
+// Whether the program draws its windows' title bars, with their buttons, itself (Qt does on
+// Wayland), rather than the window system.
+bool ProgramDrawsTitleBars();
+
 // The client width a framed window needs for `title` to show whole in its title bar, where the
 // program draws the title bar itself; 0 where the window system draws it (and decides how a
 // long title is cut).

@@ -48,7 +48,7 @@ void TApplication::Created(TForm* form) {
     mainForm_ = form;
     form->winId();  // the main window's system window exists at once
   }
-  form->loading_ = false;
+  form->setProperty(kFillingDefinition, false);
   RunHandler(form, form->OnCreate);
 }
 

@@ -20,12 +20,15 @@
 #include "workarounds.h"
 
 TForm::TForm() : QWidget(nullptr) {
+  setProperty(kFillingDefinition, true);
   InstallAccessibleInterfaces();  // a screen reader finds a frame or a dialog, not a filler
   MatchShortcutsByPlace();        // Ctrl+Я as Ctrl+Z on a Russian layout
   setAttribute(Qt::WA_DeleteOnClose, false);
   SetColor(BtnFaceColor());
   KeepInsideScreen(this);
 }
+
+bool TForm::Loading() const { return property(kFillingDefinition).toBool(); }
 
 void TForm::SetColor(const QColor& color) {
   QPalette palette = this->palette();
@@ -110,7 +113,7 @@ void TForm::changeEvent(QEvent* event) {
 // it is mapped anew, as it was.
 void TForm::WindowStatesChanged(Qt::WindowState state) {
   if ((state & Qt::WindowMinimized) && designSize_.isValid() &&
-      WorkaroundOn(Workaround::MinimiseRestore) && platform::TitleBarWidth(windowTitle()) > 0)
+      WorkaroundOn(Workaround::MinimiseRestore) && platform::ProgramDrawsTitleBars())
     QMetaObject::invokeMethod(this, &TForm::BringBack, Qt::QueuedConnection);
 }
 

@@ -18,7 +18,7 @@ class TForm : public QWidget {
   TForm();
 
   // True while the definition is being filled: no handler runs then.
-  bool Loading() const { return loading_; }
+  bool Loading() const;
 
   std::function<void()> OnCreate;
   std::function<void()> OnShow;
@@ -66,7 +66,6 @@ class TForm : public QWidget {
   void WatchScreen();
   void FollowScreen();
   void UpdateTitle();
-  bool loading_ = true;
   QString caption_;
   QPointer<TForm> popupParent_;
   bool coversScreen_ = false;

@@ -3,10 +3,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QVariant>
 #include <QWidget>
 #include <exception>
-
-#include "forms.h"
 
 QString ApplicationTitle() {
   QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -24,7 +23,7 @@ void ShowErrorBox(const QString& message) {
 void RunHandler(const QWidget* source, const std::function<void()>& handler) {
   if (!handler) return;
   if (source) {
-    if (auto* form = qobject_cast<const TForm*>(source->window()); form && form->Loading()) return;
+    if (source->window()->property(kFillingDefinition).toBool()) return;
   }
   try {
     handler();

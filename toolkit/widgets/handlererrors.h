@@ -19,3 +19,7 @@ void ShowErrorBox(const QString& message);
 
 // Runs `handler` unless `source` belongs to a window whose definition is still being filled.
 void RunHandler(const QWidget* source, const std::function<void()>& handler);
+
+// The property a window holds true while its definition is being filled (TForm::Loading), so that
+// handlers need not know the forms.
+inline constexpr char kFillingDefinition[] = "toolkitFillingDefinition";
