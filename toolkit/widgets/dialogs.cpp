@@ -12,6 +12,7 @@
 #include "forms.h"
 #include "handlererrors.h"
 #include "platform.h"
+#include "programtitle.h"
 #include "workarounds.h"
 
 namespace {

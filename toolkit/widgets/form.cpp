@@ -16,6 +16,7 @@
 #include "handlererrors.h"
 #include "keysbyplace.h"
 #include "platform.h"
+#include "programtitle.h"
 #include "screenkeeper.h"
 #include "workarounds.h"
 

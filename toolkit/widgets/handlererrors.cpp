@@ -1,17 +1,10 @@
 #include "handlererrors.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QVariant>
 #include <QWidget>
 #include <exception>
-
-QString ApplicationTitle() {
-  QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-  if (name.isEmpty()) return name;
-  return name.left(1).toUpper() + name.mid(1).toLower();
-}
 
 void ShowErrorBox(const QString& message) {
   QString text = message;

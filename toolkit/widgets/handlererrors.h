@@ -6,13 +6,10 @@
 #include <QString>
 #include <functional>
 
+#include "programtitle.h"
 #include "toolkiterror.h"
 
 class QWidget;
-
-// Program title: the executable's name, its first letter in upper case and every later one in
-// lower case ("vote" gives "Vote").
-QString ApplicationTitle();
 
 // Title, error icon, OK, and the message with a final "." unless it has one.
 void ShowErrorBox(const QString& message);
