@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
@@ -128,9 +129,9 @@ void TForm2::ArrangeScene() {
   Shape1->SetWidth(BarWidth(W, liked));
   Shape2->SetWidth(BarWidth(W, indifferent));
   Shape3->SetWidth(BarWidth(W, disliked));
-  Shape1->setAccessibleName(SpokenBand(QStringLiteral("Понравилось"), LikedCount));
-  Shape2->setAccessibleName(SpokenBand(QStringLiteral("Безразлично"), IndifferentCount));
-  Shape3->setAccessibleName(SpokenBand(QStringLiteral("Не понравилось"), DislikedCount));
+  Shape1->setAccessibleName(SpokenBand(QStringLiteral("Понравилось"), 0));
+  Shape2->setAccessibleName(SpokenBand(QStringLiteral("Безразлично"), 1));
+  Shape3->setAccessibleName(SpokenBand(QStringLiteral("Не понравилось"), 2));
   for (TShape* shape : {Shape1, Shape2, Shape3}) SetLeft(shape, 1);
   for (TShape* shape : {Shape1, Shape2, Shape3}) SetHeight(shape, H / 3);
   SetTop(Shape1, 0);
@@ -190,10 +191,16 @@ bool TForm2::Scatter(TBand band, int count, TMarks& marks, const TImage* picture
   return created;
 }
 
-QString TForm2::SpokenBand(const QString& caption, int count) const {
-  const double share = BandShare(count, LikedCount, IndifferentCount, DislikedCount);
-  return caption + QStringLiteral(": ") + QString::number(count) + QStringLiteral(", ") +
-         QString::number(share, 'f', 0) + u'%';
+// The shares said are the copied text's, adding up to 100 %: plain rounding of each could say
+// 99 % or 101 % in all. A whole percent is said without its tenth.
+QString TForm2::SpokenBand(const QString& caption, int band) const {
+  const int counts[] = {LikedCount, IndifferentCount, DislikedCount};
+  const std::int64_t share = ShareTenths({counts[0], counts[1], counts[2]})[size_t(band)];
+  const std::int64_t size = share < 0 ? -share : share;
+  QString said = (share < 0 ? QStringLiteral("-") : QString()) + QString::number(size / 10);
+  if (size % 10 != 0) said += QLocale::system().decimalPoint() + QString::number(size % 10);
+  return caption + QStringLiteral(": ") + QString::number(counts[band]) + QStringLiteral(", ") +
+         said + u'%';
 }
 
 void TForm2::CopyResult() {
@@ -218,9 +225,9 @@ void TForm2::CopyResult() {
 }
 
 QString TForm2::SpokenResult() const {
-  return SpokenBand(QStringLiteral("Понравилось"), LikedCount) + QStringLiteral(". ") +
-         SpokenBand(QStringLiteral("Безразлично"), IndifferentCount) + QStringLiteral(". ") +
-         SpokenBand(QStringLiteral("Не понравилось"), DislikedCount) + u'.';
+  return SpokenBand(QStringLiteral("Понравилось"), 0) + QStringLiteral(". ") +
+         SpokenBand(QStringLiteral("Безразлично"), 1) + QStringLiteral(". ") +
+         SpokenBand(QStringLiteral("Не понравилось"), 2) + u'.';
 }
 
 // Each showing starts with the focus on the scene, not on the X, and says the result.

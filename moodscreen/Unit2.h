@@ -61,7 +61,7 @@ class TForm2 : public TForm {
 
  private:
   void DefineControls();
-  QString SpokenBand(const QString& caption, int count) const;
+  QString SpokenBand(const QString& caption, int band) const;  // band 0, 1, 2 from the top
   bool Scatter(TBand band, int count, TMarks& marks, const TImage* picture, const TImage* sizeFrom);
 };
 

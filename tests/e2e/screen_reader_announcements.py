@@ -170,7 +170,8 @@ else:
         subprocess.run(["xdotool", "key", *(["Tab"] if box else []), "ctrl+a"], check=True)
         subprocess.run(["xdotool", "type", "2"], check=True)
     heard.clear()
-    hear_only_after(["Return"], "Понравилось: 2, 33%. Безразлично: 2, 33%. Не понравилось: 2, 33%.")
+    hear_only_after(["Return"],
+                    "Понравилось: 2, 33.4%. Безразлично: 2, 33.3%. Не понравилось: 2, 33.3%.")
 
 if failures:
     print("FAIL:", *failures, sep="\n  ")

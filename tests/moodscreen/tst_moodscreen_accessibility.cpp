@@ -88,6 +88,48 @@ class TestMoodscreenAccessibility : public QObject {
     QTest::keyClick(Form2->SpeedButton1, Qt::Key_Escape);
     QVERIFY(!Form2->isVisible());
   }
+
+  // The shares said add up to 100 % as the copied text's do, where each rounded alone would say
+  // 99 % or 101 % in all; a whole percent is said without its tenth.
+  void spokenSharesAddUpTo100_data() {
+    QTest::addColumn<QStringList>("counts");
+    QTest::addColumn<QStringList>("bands");
+    QTest::newRow("1 1 1") << QStringList{"1", "1", "1"}
+                           << QStringList{"Понравилось: 1, 33.4%", "Безразлично: 1, 33.3%",
+                                          "Не понравилось: 1, 33.3%"};
+    QTest::newRow("2 2 3") << QStringList{"2", "2", "3"}
+                           << QStringList{"Понравилось: 2, 28.6%", "Безразлично: 2, 28.6%",
+                                          "Не понравилось: 3, 42.8%"};
+    QTest::newRow("1 1 4") << QStringList{"1", "1", "4"}
+                           << QStringList{"Понравилось: 1, 16.7%", "Безразлично: 1, 16.7%",
+                                          "Не понравилось: 4, 66.6%"};
+    QTest::newRow("0 0 0") << QStringList{"0", "0", "0"}
+                           << QStringList{"Понравилось: 0, 0%", "Безразлично: 0, 0%",
+                                          "Не понравилось: 0, 0%"};
+  }
+  void spokenSharesAddUpTo100() {
+    QFETCH(QStringList, counts);
+    QFETCH(QStringList, bands);
+    const QString point = QLocale::system().decimalPoint();
+    for (QString& band : bands) band.replace(u'.', point);
+    CHECKED(StartMoodscreen());
+    ScreenReader reader;
+    Type(Form1->Edit1, counts[0]);
+    Type(Form1->Edit2, counts[1]);
+    Type(Form1->Edit3, counts[2]);
+    QTest::keyClick(Form1->Edit3, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    const QString result = bands.join(". ") + u'.';
+    QVERIFY2(QTest::qWaitFor([&] {
+               for (const Announcement& a : Announcements(reader))
+                 if (a.text == result && a.window == Form2) return true;
+               return false;
+             }),
+             qPrintable(result));
+    QCOMPARE(Face(Form2->Shape1)->text(QAccessible::Name), bands[0]);
+    QCOMPARE(Face(Form2->Shape2)->text(QAccessible::Name), bands[1]);
+    QCOMPARE(Face(Form2->Shape3)->text(QAccessible::Name), bands[2]);
+  }
 };
 
 QTEST_MAIN(TestMoodscreenAccessibility)

@@ -224,13 +224,28 @@ class TestScene : public QObject {
   }
 
   // Ctrl+C on the scene: its picture in the display's pixels, and its three bands as text, the
-  // shares adding up to 100.0 %; a screen reader hears that it is copied.
+  // shares adding up to 100.0 % where each rounded alone would not; a screen reader hears that it
+  // is copied.
+  void ctrlCCopiesTheSceneAndItsBands_data() {
+    QTest::addColumn<QStringList>("counts");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 1 1") << QStringList{"1", "1", "1"}
+                           << QStringLiteral(
+                                  "Понравилось\t1\t33.4%\nБезразлично\t1\t33.3%\n"
+                                  "Не понравилось\t1\t33.3%\nВсего\t3\t100.0%\n");
+    QTest::newRow("2 2 3") << QStringList{"2", "2", "3"}
+                           << QStringLiteral(
+                                  "Понравилось\t2\t28.6%\nБезразлично\t2\t28.6%\n"
+                                  "Не понравилось\t3\t42.8%\nВсего\t7\t100.0%\n");
+  }
   void ctrlCCopiesTheSceneAndItsBands() {
+    QFETCH(QStringList, counts);
+    QFETCH(QString, text);
     ScreenReader reader;
     Form1->Show();
-    Type(Form1->Edit1, "1");
-    Type(Form1->Edit2, "1");
-    Type(Form1->Edit3, "1");
+    Type(Form1->Edit1, counts[0]);
+    Type(Form1->Edit2, counts[1]);
+    Type(Form1->Edit3, counts[2]);
     QTest::keyClick(Form1->Edit3, Qt::Key_Return);
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     QGuiApplication::clipboard()->clear();
@@ -241,9 +256,7 @@ class TestScene : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->image().size(),
              (QSizeF(Form2->size()) * Form2->devicePixelRatio()).toSize());
     const QString point = QLocale::system().decimalPoint();
-    QCOMPARE(copied->text(), QStringLiteral("Понравилось\t1\t33.4%\nБезразлично\t1\t33.3%\n"
-                                            "Не понравилось\t1\t33.3%\nВсего\t3\t100.0%\n")
-                                 .replace(u'.', point));
+    QCOMPARE(copied->text(), text.replace(u'.', point));
     QCOMPARE(Announced(reader), QStringList{"Диаграмма скопирована"});
   }
 
