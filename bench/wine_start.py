@@ -232,8 +232,10 @@ def main():
         try:
             report(f"vote {size}", pairs(screen, wine, [vote], [anchor, "text", "Liberation Sans"],
                                          count))
-            report(f"moodscreen {size}", pairs(screen, wine, [moodscreen],
-                                               [anchor, "screen", "Liberation Serif"], count))
+            # As on Linux: moodscreen's entry screen against the entry anchor, the same line
+            # over the entry JPEG stretched by the painter.
+            report(f"moodscreen {size}", pairs(screen, wine, [moodscreen], [anchor, "entry"],
+                                               count))
         finally:
             wine.close()
             screen.close()
