@@ -404,7 +404,9 @@ class TestMoodscreenMonkey : public QObject {
                                          Form2->Bevel1, Form2->Bevel2, Form2->Bevel3};
         for (const TMarks* marks : {&Form2->TopMarks, &Form2->MiddleMarks, &Form2->BottomMarks})
           for (int k = 1; k <= kMaxMarks && (*marks)[k]; ++k) targets.push_back((*marks)[k]);
-        if (rng.Chance(0.05)) targets = {Form2->SpeedButton1};
+        // Not `targets = {...}`: GCC 14 under the sanitizers warns (-Warray-bounds) that copying a
+        // one-element list reads past it.
+        if (rng.Chance(0.05)) targets.assign(1, Form2->SpeedButton1);
         const QRect rect = rng.Pick(targets)->geometry().intersected(Form2->rect());
         if (rect.isEmpty()) break;
         const QPoint at = PointIn(rng, rect);

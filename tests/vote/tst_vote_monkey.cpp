@@ -259,7 +259,11 @@ class TestVoteMonkey : public QObject {
             rng.Chance(0.15) ? Qt::ShiftModifier : Qt::NoModifier;
         // Keys reach the window they are typed into only while it is the active one; otherwise
         // the tally window's digits would count the digit as a vote.
-        if (QApplication::activeWindow() != Form2) QApplication::setActiveWindow(Form2);
+        if (QApplication::activeWindow() != Form2) {
+          if (!Form2->isVisible()) break;  // no key reaches a closed window
+          Form2->activateWindow();
+          if (!WaitForActive(Form2)) qFatal("the settings window did not become active");
+        }
         QTest::keyClick(target, Qt::Key(rng.Pick(keys)), modifiers);
         break;
       }
