@@ -38,7 +38,10 @@ enum class Workaround {
   // program, runs the program an address names (unixexec:), and waits 25 s a call on a bus that
   // does not answer; the programs give it only a Unix socket whose bus answers, else go without
   // the bus. platform::KeepBusFromLaunching. Pinned by tests/e2e/no_process_started.sh (which
-  // then waits on the launched bus and times out) and tests/e2e/session_bus.sh.
+  // then waits on the launched bus and times out) and tests/e2e/session_bus.sh. Without a bus it
+  // also keeps Qt 6.8.2 (not 6.4.2) from asking the desktop portal at start
+  // (QGenericUnixServices::QGenericUnixServices, QT_NO_XDG_DESKTOP_PORTAL), a call whose watcher
+  // waits for ever; pinned by tests/e2e/clean_session_leaks.sh in the sanitizer build on 6.8.2.
   BusGuard,
   // "font-preload": Qt's font database loads fontconfig on the main thread at the first text,
   // on the way to the first frame; the programs load it on a thread of their own while the

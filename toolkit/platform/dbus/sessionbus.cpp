@@ -163,6 +163,13 @@ void KeepBusFromLaunching() {
   // where none is found, an address of no known kind, which libdbus refuses at once.
   const QByteArray usable = UsableBusAddress();
   qputenv("DBUS_SESSION_BUS_ADDRESS", usable.isEmpty() ? QByteArray("disabled:") : usable);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8.2's platform services (QGenericUnixServices::QGenericUnixServices) ask the desktop
+  // portal on the session bus for its version and free the call's watcher only when the answer
+  // comes; without a bus none ever comes, and the watcher, its private part and its connection
+  // stay for the process. With no bus there is no portal to ask. Qt 6.4.2 asks nothing there.
+  if (usable.isEmpty()) qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+#endif
 }
 
 }  // namespace platform
