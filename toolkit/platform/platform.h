@@ -173,6 +173,11 @@ void HoldKeysUntilFocused(QWindow* window);
 // dialog are held for the dialog too. On X11; nothing elsewhere.
 void TakeKeysOneByOne(QWindow* window);
 
+// Where the system's own style draws a part otherwise than the designed look, that part drawn as
+// designed: on Windows the tooltips (the palette's pale yellow and black) and a group box's frame
+// (whole at every display scale). To be called before the palette is set. Nothing elsewhere.
+void KeepDesignedParts();
+
 // Keeps every window's legacy X11 title (WM_NAME, which window managers without
 // _NET_WM_NAME and tools read) right whatever the locale's character set: Qt converts the title to
 // it by way of UTF-8, which outside a UTF-8 locale (C, KOI8-R) gives it mis-encoded. Nothing

@@ -34,6 +34,7 @@ constexpr Named kNames[] = {
     {Workaround::ScaleCheck, "scale-check"},
     {Workaround::LegacyTitles, "legacy-titles"},
     {Workaround::PasteGuard, "paste-guard"},
+    {Workaround::DesignedParts, "designed-parts"},
 };
 
 unsigned Bit(Workaround workaround) { return 1u << static_cast<unsigned>(workaround); }

@@ -210,6 +210,13 @@ enum class Workaround {
   // which
   // fails without it on Qt 6.4.2 and 6.8.2 alike.
   PasteGuard,
+  // "designed-parts": Qt's Windows style (windowsvista, Qt 6.4.2; the same code in 6.8.2) draws
+  // a tooltip as the visual style's, white with the theme's light grey text, whatever the
+  // palette says, and a group box's frame from the theme's bitmap, which loses its bottom row at
+  // a display scale of 125 %; both drawn as designed (pale yellow, black; a whole frame) on
+  // Windows. platform::KeepDesignedParts. Pinned by tests/windows/tst_windowslook.cpp under Wine
+  // at 100 % and 125 %. Nothing on Linux, where Fusion draws both as designed.
+  DesignedParts,
 };
 
 // Whether `workaround` takes effect in this run.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPalette>
+#include <QToolTip>
 #include <QTranslator>
 
 #include "graphics.h"
@@ -39,6 +40,8 @@ void KeepDesignedFace() {
       palette.setColor(g, r, palette.color(g, r));
     }
   QApplication::setPalette(palette);
+  // The tooltips' own palette, which Qt takes from the platform's theme (Windows' is white).
+  QToolTip::setPalette(palette);
 }
 
 void SpeakRussianInQtDialogs() {

@@ -33,6 +33,7 @@ bool TApplication::Initialize() {
     return false;
   }
   KeepSettingsAway();
+  if (WorkaroundOn(Workaround::DesignedParts)) platform::KeepDesignedParts();
   KeepDesignedFace();
   SpeakRussianInQtDialogs();
   MapDesignedFonts();

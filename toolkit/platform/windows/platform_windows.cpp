@@ -4,11 +4,15 @@
 // desktop is always there.
 #include <windows.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QSettings>
+#include <QStyleOption>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -147,6 +151,56 @@ void TakeKeysOneByOne(QWindow*) {}
 
 // Windows has one title, in UTF-16.
 void KeepLegacyTitlesRight() {}
+
+namespace {
+// Qt's Windows style (windowsvista, Qt 6.4.2 and 6.8.2) draws a tooltip as the visual style's
+// tooltip, white, its text in the theme's colour (a light grey under Wine's theme, 2.4:1), over
+// the palette's; and a group box's frame as the theme's bitmap, whose bottom row is lost at a
+// display scale of 125 %. Those two drawn as the designed look; all else as the style's.
+class DesignedParts : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_PanelTipLabel) {
+      Frame(painter, option->rect, option->palette.toolTipText().color(),
+            option->palette.toolTipBase());
+    } else if (element == PE_FrameGroupBox && frame &&
+               !(frame->features & QStyleOptionFrame::Flat)) {
+      Frame(painter, option->rect, option->palette.mid().color(), Qt::NoBrush);
+    } else {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+  }
+
+  void polish(QWidget* widget) override {
+    QProxyStyle::polish(widget);
+    // The style gives a tooltip the theme's text colour when it is polished: the palette's again.
+    if (widget->inherits("QTipLabel")) {
+      QPalette palette = widget->palette();
+      for (auto role : {QPalette::ToolTipBase, QPalette::ToolTipText})
+        palette.setColor(role, QApplication::palette().color(role));
+      widget->setPalette(palette);
+    }
+  }
+  using QProxyStyle::polish;
+
+ private:
+  // A frame one device pixel wide (a cosmetic pen) inside `rect`, whole at any scale.
+  static void Frame(QPainter* painter, const QRect& rect, const QColor& line, const QBrush& fill) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(line, 0));
+    painter->setBrush(fill);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+  }
+};
+}  // namespace
+
+void KeepDesignedParts() { QApplication::setStyle(new DesignedParts); }
 
 int LatinKeyAtPlace(const QKeyEvent& event) {
   // The keyboard's scan codes (set 1), which name a key's place whatever the layout.
