@@ -1,5 +1,6 @@
 // Shortcuts by the key's place on a layout without Latin letters: keys come as a Russian layout
-// gives them (Qt's key, text and the key's XKB code), straight into Qt's input handling.
+// gives them (Qt's key, text and the key's place: its XKB code, on Windows its scan code),
+// straight into Qt's input handling.
 #include <QtGui/qpa/qwindowsysteminterface.h>
 #include <QLineEdit>
 #include <QShortcut>
@@ -10,7 +11,11 @@
 #include "platform.h"
 
 namespace {
+#ifdef _WIN32
+constexpr quint32 kPlaceZ = 0x2C, kPlaceC = 0x2E, kPlaceComma = 0x33, kPlaceF = 0x21;
+#else
 constexpr quint32 kPlaceZ = 52, kPlaceC = 54, kPlaceComma = 59, kPlaceF = 41;
+#endif
 
 struct Window {
   std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
