@@ -25,10 +25,12 @@ void* ReplaceImport(const char* name, void* replacement) {
     auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
     for (; names->u1.AddressOfData; ++names, ++entries) {
       if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      const auto* named =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
       if (std::strcmp(reinterpret_cast<const char*>(named->Name), name) != 0) continue;
       DWORD protection = 0;
-      VirtualProtect(&entries->u1.Function, sizeof entries->u1.Function, PAGE_READWRITE, &protection);
+      VirtualProtect(&entries->u1.Function, sizeof entries->u1.Function, PAGE_READWRITE,
+                     &protection);
       void* was = reinterpret_cast<void*>(entries->u1.Function);
       entries->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
       VirtualProtect(&entries->u1.Function, sizeof entries->u1.Function, protection, &protection);
