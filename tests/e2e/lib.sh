@@ -175,6 +175,48 @@ e2e_start_weston() {  # [INI-LINE...]
   xdotool windowfocus --sync "$E2E_WESTON_WINDOW"
 }
 
+# Starts mutter, GNOME's compositor, nested in the X server as weston is above (a window of it,
+# of the X screen's size, that xdotool types into and screenshots see), on a session bus of its
+# own (it needs one) with a stand-in for the desktop portal's settings that GNOME's would answer
+# (gnome_settings.py: its calls in E2E_TMP/settings.log); exports that bus and XDG_CURRENT_DESKTOP
+# for the programs, as a GNOME session gives them. Sets E2E_WESTON_WINDOW to its window.
+e2e_start_mutter() {
+  export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$E2E_TMP/gnome-home"
+  local bus=$E2E_TMP/gnome-bus size
+  dbus-daemon --session --nofork --address="unix:path=$bus" >"$E2E_TMP/bus.log" 2>&1 &
+  E2E_HELPERS+=($!)
+  e2e_wait_until 10 test -S "$bus" || { echo "the session bus did not start" >&2; return 1; }
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus XDG_CURRENT_DESKTOP=GNOME
+  /usr/bin/python3 "$E2E_LIB/gnome_settings.py" "$E2E_TMP/settings.log" \
+    >"$E2E_TMP/settings.out" 2>&1 &
+  E2E_HELPERS+=($!)
+  e2e_wait_until 10 grep -q ready "$E2E_TMP/settings.out" \
+    || { cat "$E2E_TMP/settings.out" >&2; echo "the settings stand-in did not start" >&2; return 1; }
+  xdotool mousemove 2 2
+  size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
+  HOME=$E2E_TMP/gnome-home MUTTER_DEBUG_DUMMY_MODE_SPECS=$size \
+    mutter --nested --wayland --no-x11 --wayland-display=vm-wayland >"$E2E_TMP/mutter.log" 2>&1 &
+  local mutter=$!
+  E2E_HELPERS+=($mutter)
+  e2e_wait_until 10 test -S "$XDG_RUNTIME_DIR/vm-wayland" \
+    || { cat "$E2E_TMP/mutter.log" >&2; echo "mutter did not start" >&2; return 1; }
+  # Its window has only _NET_WM_NAME, which xdotool's --name does not read; its _NET_WM_PID.
+  e2e_wait_until 10 sh -c "xdotool search --pid $mutter | grep -q ." \
+    || { echo "no window of mutter's" >&2; return 1; }
+  E2E_WESTON_WINDOW=$(xdotool search --pid "$mutter" | head -n 1)
+  xdotool windowfocus --sync "$E2E_WESTON_WINDOW"
+  # It draws its pointer where it last saw the X pointer move in its window: into the corner.
+  xdotool mousemove 6 6 mousemove 2 2
+}
+
+# Whether mutter can be had here (see e2e_start_mutter); if not, says why.
+e2e_have_mutter() {
+  command -v mutter >/dev/null || { echo "mutter is not installed (scripts/setup test installs it)"; return 1; }
+  command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed"; return 1; }
+  /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || { echo "python3-dbus or python3-gi is not installed"; return 1; }
+}
+
 # Whether the Wayland tests can run here: weston and Qt's Wayland platform; if not, says why.
 e2e_have_wayland() {
   command -v weston >/dev/null || { echo "weston is not installed (scripts/setup test installs it)"; return 1; }

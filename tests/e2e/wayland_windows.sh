@@ -8,28 +8,66 @@
 #   title in the title bar Qt draws there;
 # - that title bar's minimise button does not lose the modal correction dialog: it is shown
 #   again with the keyboard, and the tally window takes no key while it is open.
+# With "gnome" (and the Qt version) as the second and third arguments, the same under mutter,
+# GNOME's compositor, in a GNOME session's environment with the desktop's settings answered on its
+# bus: there Qt 6.8 frames windows with its adwaita title-bar plugin (Qt 6.4, bradient still), and
+# the title must show whole in that one's room, as a screenshot shows it.
 # E2E_SHOTS=folder keeps the screenshots.
 source "$(dirname "$0")/lib.sh"
-build=$1
+build=$1 variant=${2:-weston} qt=${3:-}
 fail() { echo "FAIL: $*"; exit 1; }
 why=$(e2e_have_wayland) || fail "$why"
-e2e_start_x 1024x768
-# Weston's pointer waits in the corner: the pictures have that corner painted over in the
-# background's colour.
-e2e_start_weston || fail "weston did not start"
+if [ "$variant" = gnome ]; then
+  why=$(e2e_have_mutter) || { echo "SKIP: $why"; exit 77; }
+  e2e_start_x 1024x768
+  e2e_start_mutter || fail "mutter did not start"
+  # The title-bar plugin Qt picks there, by the Qt version the build was made with.
+  if [ "$(printf '%s\n' "$qt" 6.8.0 | sort -V | head -n 1)" = 6.8.0 ]; then plugin=adwaita; else
+    plugin=bradient; fi
+else
+  e2e_start_x 1024x768
+  e2e_start_weston || fail "weston did not start"
+  plugin=bradient
+fi
+# The title bar's height with the frame's top edge: bradient's 30, adwaita's 38 and its border.
+if [ "$plugin" = adwaita ]; then bar=39; else bar=30; fi
 
+# Weston's pointer waits in the corner, and mutter draws its own there: the pictures have that
+# corner painted over in weston's background colour.
 shot() {
   import -window root "$1"
   mogrify -fill "rgb(48,48,48)" -draw "rectangle 0,0 40,40" "$1"
 }
-# WIDTHxHEIGHT+X+Y of what is not weston's background.
-drawn_area() { convert "$1" -fuzz 2% -format '%@' info:; }
+if [ "$variant" = gnome ]; then
+  # Mutter's background is a gradient, drawn again with differences of a level or so (and so is
+  # what a window's transparent shadow lies on): what differs by more from the screen as it was
+  # before the program.
+  near=1%
+  e2e_wait_still "$E2E_TMP/empty.png" shot e2e_differ || fail "mutter's screen kept changing"
+  changes() { convert "$E2E_TMP/empty.png" "$1" -alpha off -compose difference -composite -threshold $near "$2"; }
+  drawn_area() { changes "$1" "$E2E_TMP/changes.png" && convert "$E2E_TMP/changes.png" -format '%@' info:; }
+  background_pixels() {
+    changes "$1" "$E2E_TMP/changes.png" && convert "$E2E_TMP/changes.png" -crop 1024x720+0+48 +repage \
+      -colorspace gray -negate -format '%[fx:round(mean*w*h)]' info:
+  }
+else
+  near=0
+  # WIDTHxHEIGHT+X+Y of what is not weston's background.
+  drawn_area() { convert "$1" -fuzz 2% -format '%@' info:; }
+  # Below the painted-over corner; the chart's dark greys count too, a few thousand at most.
+  background_pixels() { e2e_count_colour "$1" 1024x720+0+48 "rgb(48,48,48)"; }
+fi
 # Pixels that are black, or nearly: an undrawn window is black all over.
 black_pixels() { convert "$1" -alpha off -colorspace gray -threshold 4% -negate -format '%[fx:round(mean*w*h)]' info:; }
-# Below the painted-over corner; the chart's dark greys count too, a few thousand at most.
-background_pixels() { e2e_count_colour "$1" 1024x720+0+48 "rgb(48,48,48)"; }
+# Mutter composites the window again with differences of a level here and there (its
+# background too): differences of more count there.
+differ_more() {
+  [ "$(convert "$1" "$2" -alpha off -compose difference -composite -threshold "$near" \
+    -format '%[fx:maxima]' info:)" != 0 ]
+}
+if [ "$variant" = gnome ]; then differ=differ_more; else differ=e2e_differ; fi
 # The screen still for three tenths of a second; the last screenshot in FILE.
-still() { e2e_wait_still "$1" shot e2e_differ; }  # FILE
+still() { e2e_wait_still "$1" shot "$differ"; }  # FILE
 keep() { [ -z "${E2E_SHOTS:-}" ] || cp "$1" "$E2E_SHOTS/wayland-$2.png"; }
 
 # Every request to the compositor is logged: the windows' size limits are read there.
@@ -44,6 +82,11 @@ still "$E2E_TMP/window.png" || fail "the screen kept changing"
 window=$(drawn_area "$E2E_TMP/window.png")
 keep "$E2E_TMP/window.png" tally
 echo "tally window (with the title bar Qt draws): $window"
+# The one title-bar plugin Qt loaded into the program.
+loaded=$(grep -o 'wayland-decoration-client/lib[a-z]*\.so' "/proc/$E2E_PROGRAM/maps" | sort -u |
+  sed 's/.*lib\([a-z]*\)\.so/\1/' | tr '\n' ' ')
+[ "$loaded" = "$plugin " ] || fail "Qt's title-bar plugin in use is \"$loaded\", not $plugin"
+echo "title bar drawn by Qt's $plugin plugin"
 
 # A drawn presentation covers the screen with the chart: black only in its texts and lines. An
 # undrawn one is black all over.
@@ -108,14 +151,16 @@ e2e_wait_until 5 fixed_size "$title" >/dev/null \
   || fail "the correction dialog asks for no fixed size: $(size_limits "$title")"
 still "$E2E_TMP/correction.png" || fail "the screen kept changing"
 keep "$E2E_TMP/correction.png" correction
-# Qt's title bar centres the title between the window icon on the left and three buttons on the
-# right: the window with its 3-pixel edges must be at least the title's width and twice the
-# buttons' room (77 pixels). The title is drawn at 14 pixels in the program's face.
-title_width=$(convert -font Liberation-Sans -pointsize 14 -density 72 label:"$title" -format '%w' info:)
 width=$(fixed_size "$title")
-[ $((width + 6)) -ge $((title_width + 2 * 77)) ] \
-  || fail "the correction dialog is $width wide, too narrow for its title ($title_width wide)"
-echo "correction dialog: $width wide for a title $title_width wide"
+if [ "$plugin" = bradient ]; then
+  # Bradient centres the title between the window icon on the left and three buttons on the
+  # right: the window with its 3-pixel edges must be at least the title's width and twice the
+  # buttons' room (77 pixels). The title is drawn at 14 pixels in the program's face.
+  title_width=$(convert -font Liberation-Sans -pointsize 14 -density 72 label:"$title" -format '%w' info:)
+  [ $((width + 6)) -ge $((title_width + 2 * 77)) ] \
+    || fail "the correction dialog is $width wide, too narrow for its title ($title_width wide)"
+  echo "correction dialog: $width wide for a title $title_width wide"
+fi
 
 # That title bar offers a minimise button too. No client can take a minimise back there, and
 # weston shows no minimised windows: the modal dialog would be lost, its loop still running and
@@ -132,31 +177,70 @@ read -r tally_w tally_h tally_x tally_y <<<"${window//[x+]/ }"
 dialog_drawn() {
   still "$E2E_TMP/correction.png" || return 1
   changed=$(convert "$E2E_TMP/before-correction.png" "$E2E_TMP/correction.png" -alpha off \
-    -compose difference -composite -threshold 0 -fill black \
-    -draw "rectangle $tally_x,$tally_y $((tally_x + tally_w)),$((tally_y + 30))" -format '%@' info:)
+    -compose difference -composite -threshold $near -fill black \
+    -draw "rectangle $tally_x,$tally_y $((tally_x + tally_w)),$((tally_y + bar))" -format '%@' info:)
   read -r changed_w changed_h changed_x changed_y <<<"${changed//[x+]/ }"
   [ "$changed_w" -ge $((width / 2)) ]
 }
 e2e_wait_wayland_focus "$title" || fail "the correction dialog has not the keyboard"
 e2e_wait_until 10 dialog_drawn || fail "the correction dialog is not drawn (changed: $changed)"
-pointer_x=$((changed_x + changed_w / 2)) pointer_y=$((changed_y + changed_h / 2))
-entered() { grep -a ' wl_pointer[@#][0-9]*\.enter(' "$E2E_TMP/program.log" | wc -l; }
-before=$(entered)
-# Weston moves its pointer by the X pointer's steps from where it last saw it, so the two can
-# part; from the screen's corner, where weston's stops too, they go together again.
-has_entered() { [ "$(entered)" -gt "$before" ]; }
-moved_onto() {
-  xdotool mousemove 0 0 mousemove "$pointer_x" "$pointer_y"
-  e2e_wait_until 1 has_entered
-}
-e2e_wait_until 5 moved_onto || fail "the pointer entered no window of the program ($changed)"
-read -r local_x local_y <<<"$(grep -a ' wl_pointer[@#][0-9]*\.enter(' "$E2E_TMP/program.log" | tail -n 1 |
-  sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)$/\1 \2/')"
-dialog_x=$((pointer_x - local_x)) dialog_y=$((pointer_y - local_y))
-echo "correction dialog at $dialog_x, $dialog_y"
+if [ "$plugin" = adwaita ]; then
+  # Adwaita draws the title in the desktop's face, centred 11 pixels right of the middle of the
+  # window with its shadow (10 pixels each side of what is drawn), and cuts it 8 pixels before
+  # its minimise button, 118 pixels from that shadow's right edge. The title's ink in its bar,
+  # from past the rounded corner to the last column shown, must touch neither end and be centred
+  # where the plugin centres it: a title cut short is not.
+  keep "$E2E_TMP/correction.png" correction
+  room_w=$((changed_w - 116 - 14 + 1))
+  ink=$(convert "$E2E_TMP/correction.png" -alpha off -crop "${room_w}x34+$((changed_x + 14))+$((changed_y + 2))" \
+    +repage -colorspace gray -threshold 50% -negate -bordercolor black -border 1 -format '%@' info:)
+  read -r ink_w ink_h ink_x ink_y <<<"${ink//[x+]/ }"
+  ink_x=$((ink_x - 1))  # the border added
+  centre=$((changed_x + 14 + ink_x + ink_w / 2)) wanted=$((changed_x + changed_w / 2 + 11))
+  echo "correction dialog: drawn $changed, its title's ink ${ink_w} wide from $ink_x in a room of $room_w," \
+    "centred at $centre (the plugin's centre $wanted)"
+  [ "$ink_w" -ge 50 ] && [ "$ink_x" -ge 1 ] && [ $((ink_x + ink_w)) -le $((room_w - 2)) ] &&
+    [ $((centre - wanted)) -le 3 ] && [ $((wanted - centre)) -le 3 ] \
+    || fail "the correction dialog's title does not show whole in adwaita's title bar"
+fi
 mappings() { grep -cF "set_title(\"$title\")" "$E2E_TMP/program.log"; }
 [ "$(mappings)" -eq 1 ] || fail "the correction dialog was mapped $(mappings) times before the click"
-xdotool mousemove $((dialog_x + width + 6 - 63)) $((dialog_y + 15)) click 1
+if [ "$variant" = gnome ]; then
+  # Mutter's windows lie where they are drawn. Adwaita's minimise button, by the desktop's button
+  # layout, is the third from the right too: 24 pixels wide, 108 to 84 pixels from the drawn
+  # window's right edge, 8 to 32 from its top; bradient's 72 to 54 and 6 to 24.
+  if [ "$plugin" = adwaita ]; then
+    button_x=$((changed_x + changed_w - 96)) button_y=$((changed_y + 20))
+  else
+    button_x=$((changed_x + changed_w - 63)) button_y=$((changed_y + 15))
+  fi
+  # Nested mutter follows the X pointer's relative moves only (a pointer put at a place moves
+  # nothing of its own, and a click lands where its pointer was): put there, then nudged, and
+  # the click waits for the motion told.
+  motions() { grep -ac ' wl_pointer[@#][0-9]*\.motion(' "$E2E_TMP/program.log" || true; }
+  before=$(motions)
+  moved() { [ "$(motions)" -gt "$before" ]; }
+  xdotool mousemove "$button_x" "$button_y" mousemove_relative 1 0 mousemove_relative -- -1 0
+  e2e_wait_until 5 moved || fail "mutter told no move onto the minimise button"
+  xdotool click 1
+else
+  pointer_x=$((changed_x + changed_w / 2)) pointer_y=$((changed_y + changed_h / 2))
+  entered() { grep -a ' wl_pointer[@#][0-9]*\.enter(' "$E2E_TMP/program.log" | wc -l; }
+  before=$(entered)
+  # Weston moves its pointer by the X pointer's steps from where it last saw it, so the two can
+  # part; from the screen's corner, where weston's stops too, they go together again.
+  has_entered() { [ "$(entered)" -gt "$before" ]; }
+  moved_onto() {
+    xdotool mousemove 0 0 mousemove "$pointer_x" "$pointer_y"
+    e2e_wait_until 1 has_entered
+  }
+  e2e_wait_until 5 moved_onto || fail "the pointer entered no window of the program ($changed)"
+  read -r local_x local_y <<<"$(grep -a ' wl_pointer[@#][0-9]*\.enter(' "$E2E_TMP/program.log" | tail -n 1 |
+    sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)$/\1 \2/')"
+  dialog_x=$((pointer_x - local_x)) dialog_y=$((pointer_y - local_y))
+  echo "correction dialog at $dialog_x, $dialog_y"
+  xdotool mousemove $((dialog_x + width + 6 - 63)) $((dialog_y + 15)) click 1
+fi
 e2e_wait_until 5 grep -q 'set_minimized()' "$E2E_TMP/program.log" \
   || fail "no minimise asked for at the title bar's button"
 mapped_again() { [ "$(mappings)" -ge 2 ]; }
@@ -168,10 +252,10 @@ e2e_wait_wayland_focus 'Голосование' || fail "Esc did not close the c
 still "$E2E_TMP/after-correction.png" || fail "the screen kept changing"
 keep "$E2E_TMP/after-correction.png" after-correction
 # Below its title bar, which may still be drawn as inactive on either.
-client_area() { convert "$1" -crop "${tally_w}x$((tally_h - 30))+$tally_x+$((tally_y + 30))" +repage "$2"; }
+client_area() { convert "$1" -crop "${tally_w}x$((tally_h - bar))+$tally_x+$((tally_y + bar))" +repage "$2"; }
 client_area "$E2E_TMP/before-correction.png" "$E2E_TMP/before-client.png"
 client_area "$E2E_TMP/after-correction.png" "$E2E_TMP/after-client.png"
-e2e_differ "$E2E_TMP/before-client.png" "$E2E_TMP/after-client.png" \
+$differ "$E2E_TMP/before-client.png" "$E2E_TMP/after-client.png" \
   && fail "the tally window changed while the correction dialog was open (a vote counted?)"
 echo "the tally window is as it was: no vote was counted while the dialog was open"
 echo "PASS"

@@ -115,6 +115,9 @@ bool ProgramDrawsTitleBars();
 // program draws the title bar itself; 0 where the window system draws it (and decides how a
 // long title is cut).
 int TitleBarWidth(const QString& title);
+// What that title bar's frame (and shadow) adds to a window's width on the screen; 0 where the
+// window system draws it.
+int TitleBarEdges();
 
 // Once `window` is mapped while another window of the program has the keyboard, makes it that
 // window's own and asks for its activation again: a window manager that gives no new window the

@@ -149,10 +149,13 @@ enum class Workaround {
   // tests/e2e/window_manager.sh under fluxbox (e2e.window_manager_fluxbox).
   OwnWindowActivation,
   // Three for the title bar Qt draws on Wayland (qtwayland's bradient decoration plugin on both
-  // Qt versions; Debian 13's Qt 6.8.2 also ships the adwaita one, picked on GNOME, with other
-  // metrics), each pinned by tests/e2e/wayland_windows.sh. "title-fit": a fixed-size window is
-  // made wide enough for its title (TForm::FitTitle with platform::TitleBarWidth), which the
-  // plugin cuts to the room between its icon and buttons.
+  // Qt versions; Qt 6.8.2 also ships the adwaita one, which QWaylandWindow::createDecoration
+  // picks on GNOME, with other metrics), each pinned by tests/e2e/wayland_windows.sh, under
+  // weston and under GNOME's mutter (e2e.wayland_windows_gnome). "title-fit": a fixed-size window
+  // is made wide enough for its title (TForm::FitTitle with platform::TitleBarWidth, which knows
+  // the plugin Qt takes, keyed at Qt 6.8 with QT_VERSION_CHECK, and its metrics), which the
+  // plugin cuts to the room beside its buttons (bradient's qwaylandbradientdecoration paint,
+  // adwaita's qwaylandadwaitadecoration.cpp paint and buttonRect).
   TitleFit,
   // "maximise-undo": the plugin draws a maximise button whatever the window's size hints ask, and
   // the compositor then maximises a fixed-size window; the request is undone

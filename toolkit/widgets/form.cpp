@@ -85,7 +85,8 @@ void TForm::FitTitle() {
   int width = designSize_.width();
   if (const int wanted = platform::TitleBarWidth(windowTitle()); wanted > width) {
     QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int room = target ? target->availableGeometry().width() - 6 : wanted;
+    const int room =
+        target ? target->availableGeometry().width() - platform::TitleBarEdges() : wanted;
     width = std::max(width, std::min(wanted, room));
   }
   if (width == this->width() && height() == designSize_.height()) return;

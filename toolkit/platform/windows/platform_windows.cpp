@@ -138,6 +138,7 @@ bool SystemSizesFullScreen() { return false; }
 // Windows draws the title bar, and cuts a long title itself.
 bool ProgramDrawsTitleBars() { return false; }
 int TitleBarWidth(const QString&) { return 0; }
+int TitleBarEdges() { return 0; }
 
 // Windows marks a key press as a repeat by the key's state before it, which a key typed again has
 // released.
