@@ -179,7 +179,9 @@ e2e_start_weston() {  # [INI-LINE...]
 # of the X screen's size, that xdotool types into and screenshots see), on a session bus of its
 # own (it needs one) with a stand-in for the desktop portal's settings that GNOME's would answer
 # (gnome_settings.py: its calls in E2E_TMP/settings.log); exports that bus and XDG_CURRENT_DESKTOP
-# for the programs, as a GNOME session gives them. Sets E2E_WESTON_WINDOW to its window.
+# for the programs, as a GNOME session gives them. Sets E2E_WESTON_WINDOW to its window. With
+# E2E_MUTTER_MONITORS=N, mutter has N monitors side by side across the X screen, which
+# e2e_mutter_unplug_second and e2e_mutter_plug_second switch off and on again as cables would.
 e2e_start_mutter() {
   export XDG_RUNTIME_DIR=$E2E_TMP/runtime
   mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$E2E_TMP/gnome-home"
@@ -194,8 +196,10 @@ e2e_start_mutter() {
   e2e_wait_until 10 grep -q ready "$E2E_TMP/settings.out" \
     || { cat "$E2E_TMP/settings.out" >&2; echo "the settings stand-in did not start" >&2; return 1; }
   xdotool mousemove 2 2
-  size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
-  HOME=$E2E_TMP/gnome-home MUTTER_DEBUG_DUMMY_MODE_SPECS=$size \
+  local monitors=${E2E_MUTTER_MONITORS:-1}
+  size=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+  HOME=$E2E_TMP/gnome-home MUTTER_DEBUG_NUM_DUMMY_MONITORS=$monitors \
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=$((${size% *} / monitors))x${size#* } \
     mutter --nested --wayland --no-x11 --wayland-display=vm-wayland >"$E2E_TMP/mutter.log" 2>&1 &
   local mutter=$!
   E2E_HELPERS+=($mutter)
@@ -209,6 +213,10 @@ e2e_start_mutter() {
   # It draws its pointer where it last saw the X pointer move in its window: into the corner.
   xdotool mousemove 6 6 mousemove 2 2
 }
+
+# Switches mutter's second monitor off (unplug) and on again (plug).
+e2e_mutter_unplug_second() { /usr/bin/python3 "$E2E_LIB/mutter_monitors.py" 1; }
+e2e_mutter_plug_second() { /usr/bin/python3 "$E2E_LIB/mutter_monitors.py" all; }
 
 # Whether mutter can be had here (see e2e_start_mutter); if not, says why.
 e2e_have_mutter() {
