@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Under a real window manager (openbox) in Xvfb: when the colour dialog closes, the keyboard is
-# back in the settings window, on the control that opened the dialog, so the next key typed goes
-# there and counts no vote. Cases: the question's colour from its edit (Ctrl+Shift+C, then OK) and
-# a colour cell from the grid (Right into the colour column, then Esc).
+# Under a real window manager in Xvfb (openbox, or the one named as the second argument:
+# fluxbox): when the colour dialog closes, the keyboard is back in the settings window, on the
+# control that opened the dialog, so the next key typed goes there and counts no vote. Cases: the
+# question's colour from its edit (Ctrl+Shift+C, then OK) and a colour cell from the grid (Right
+# into the colour column, then Esc).
 source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"
+wm=${2:-openbox}
+command -v "$wm" >/dev/null || fail "$wm is not installed (scripts/setup test installs it)"
 e2e_start_x 1024x768
-e2e_start_openbox || fail "openbox did not start"
+"e2e_start_$wm" || fail "$wm did not start"
 
 focused_on() { [ "$(xdotool getwindowfocus)" = "$1" ] && [ "$(xdotool getactivewindow)" = "$1" ]; }
 # How many pixels of the settings window's client area differ between two screenshots.

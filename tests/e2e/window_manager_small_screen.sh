@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A screen too small for the windows as defined: 1366 x 768 at a scale factor of 2 (683 x 384 in
-# the windows' own pixels), under a window manager (openbox). Every window is moved inside the
+# the windows' own pixels), under a window manager (openbox, or the one named as the second
+# argument: fluxbox). Every window is moved inside the
 # screen with its frame, title bar included: the tally window made smaller, the fixed-size windows
 # that cannot fit with their title bar and left edge on the screen. A window the user moves
 # afterwards stays where it was put; moodscreen's windows still cover the screen exactly.
@@ -8,12 +9,13 @@
 source "$(dirname "$0")/lib.sh"
 build=$1
 fail() { echo "FAIL: $*"; exit 1; }
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup test installs it)"
+wm=${2:-openbox}
+command -v "$wm" >/dev/null || fail "$wm is not installed (scripts/setup test installs it)"
 screen_width=1366 screen_height=768
 e2e_start_x ${screen_width}x$screen_height
-e2e_start_openbox || fail "openbox did not start"
+"e2e_start_$wm" || fail "$wm did not start"
 export QT_SCALE_FACTOR=2
-shot() { [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot "$E2E_SHOTS/small-screen-$1.png"; }
+shot() { [ -z "${E2E_SHOTS:-}" ] || e2e_screenshot "$E2E_SHOTS/small-screen-$wm-$1.png"; }
 
 # LEFT TOP RIGHT BOTTOM of a window's frame on the screen (right and bottom exclusive), from its
 # client area and the frame extents the window manager gives it.

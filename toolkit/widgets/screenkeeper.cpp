@@ -39,20 +39,30 @@ class ScreenKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    // Some name the frame only after mapping (fluxbox 1.3.5 at times, on Qt 6.4.2 and 6.8.2
+    // alike); it shows by the window's next move, resize or exposure.
+    const QEvent::Type type = event->type();
+    if (frameNamedLater_ &&
+        (object == window_ ? type == QEvent::Move || type == QEvent::Resize
+                           : type == QEvent::Expose && window_->windowHandle() == object) &&
+        !window_->windowHandle()->frameMargins().isNull()) {
+      frameNamedLater_ = false;
+      Refit(window_->windowHandle()->frameMargins());
+    }
     if (object != window_) {
       // The frame is known once the window is first exposed: a window manager frames and places
       // a window before it maps it. Geometry reported before that may be the frame's passing one.
-      if (event->type() == QEvent::Expose && awaitingFrame_ && window_->windowHandle() == object &&
+      if (type == QEvent::Expose && awaitingFrame_ && window_->windowHandle() == object &&
           window_->windowHandle()->isExposed())
         RefitFramed();
       return false;
     }
-    switch (event->type()) {
+    switch (type) {
       case QEvent::Show:
         if (event->spontaneous() || IsPlacedBySystem(window_)) break;
         FitAsShown();
         break;
-      case QEvent::Hide: awaitingFrame_ = false; break;
+      case QEvent::Hide: awaitingFrame_ = frameNamedLater_ = false; break;
       default: break;
     }
     return false;
@@ -88,9 +98,18 @@ class ScreenKeeper : public QObject {
 
   void RefitFramed() {
     awaitingFrame_ = false;
+    // No frame: no window manager, or one that frames nothing, or one that has not named the
+    // frame yet: then the usual one until it does.
+    QMargins frame = window_->windowHandle()->frameMargins();
+    if (frame.isNull() && WorkaroundOn(Workaround::FrameEstimate)) {
+      frame = platform::FrameEstimate();
+      frameNamedLater_ = !frame.isNull();
+    }
+    Refit(frame);
+  }
+
+  void Refit(const QMargins& frame) {
     if (!window_->isVisible() || IsPlacedBySystem(window_)) return;
-    // No frame: no window manager, or one that frames nothing.
-    const QMargins frame = window_->windowHandle()->frameMargins();
     // A window moved in at first is fitted again from its definition, now with the real frame, so
     // that it takes the room the reckoned frame left; one that fitted is touched only if its real
     // frame does not.
@@ -102,6 +121,7 @@ class ScreenKeeper : public QObject {
 
   QWidget* window_;
   bool awaitingFrame_ = false;
+  bool frameNamedLater_ = false;  // mapped with no frame named, where one is coming
   bool movedIn_ = false;
   QPoint requestedCorner_;
   QSize requestedSize_;
