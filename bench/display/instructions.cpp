@@ -34,6 +34,31 @@ double DumpSummary(const std::string& path) {
   return count;
 }
 
+// Ends a program run under callgrind, which then writes its last dump.
+void EndProfiled(Program& run) {
+  kill(run.pid, SIGRTMIN + 3);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  run.pid = -1;
+  Stop(run);
+}
+
+// BENCH_KEEP_PROFILES=folder keeps callgrind's dumps of a run there, for callgrind_annotate:
+// each dump, `out` with a suffix, as PREFIX-PROGRAM-WIDTH-SERIAL with a name's suffix.
+void KeepProfiles(const char* prefix, const std::string& program, int width, int serial,
+                  const std::string& out,
+                  const std::vector<std::pair<const char*, const char*>>& dumps) {
+  const char* keep = std::getenv("BENCH_KEEP_PROFILES");
+  if (!keep) return;
+  const std::string name = std::string(keep) + "/" + prefix +
+                           program.substr(program.rfind('/') + 1) + "-" + std::to_string(width) +
+                           "-" + std::to_string(serial);
+  std::string copy;
+  for (const auto& [from, as] : dumps)
+    copy += (copy.empty() ? "cp " : " && cp ") + out + from + " " + name + as;
+  if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "could not keep %s\n", name.c_str());
+}
+
 // The instructions of one start-up, to the first frame and to idle, from callgrind's dumps: one
 // cut at the first frame, one when the driver ends the idle program. -1 where it failed.
 std::pair<double, double> Instructions(const Server& server, const std::vector<std::string>& args) {
@@ -51,21 +76,9 @@ std::pair<double, double> Instructions(const Server& server, const std::vector<s
   // Idle under the profiler: 250 ms without CPU, which a text cursor's blinking every 500 ms
   // leaves room for.
   if (framed) WaitIdle(run, 250, 120);
-  kill(run.pid, SIGRTMIN + 3);
-  int status = 0;
-  waitpid(run.pid, &status, 0);
-  run.pid = -1;
-  Stop(run);
+  EndProfiled(run);
   // The dump cut at the first frame is out.1; the one written at the end is out itself.
-  // BENCH_KEEP_PROFILES=folder keeps both dumps there, for callgrind_annotate.
-  if (const char* keep = std::getenv("BENCH_KEEP_PROFILES")) {
-    const std::string name = std::string(keep) + "/" +
-                             args.front().substr(args.front().rfind('/') + 1) + "-" +
-                             std::to_string(server.width) + "-" + std::to_string(serial);
-    const std::string copy =
-        "cp " + out + ".1 " + name + ".first && cp " + out + " " + name + ".idle";
-    if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "could not keep %s\n", name.c_str());
-  }
+  KeepProfiles("", args.front(), server.width, serial, out, {{".1", ".first"}, {"", ".idle"}});
   const double first = DumpSummary(out + ".1");
   const double rest = DumpSummary(out);
   const double total = first >= 0 && rest >= 0 ? first + rest : -1;
@@ -114,20 +127,9 @@ std::pair<double, double> SceneInstructions(const Server& server,
   if (ok) Key(server, XK_Escape);
   if (ok) WaitIdle(run, 250, 120);
   showing("later");
-  kill(run.pid, SIGRTMIN + 3);
-  int status = 0;
-  waitpid(run.pid, &status, 0);
-  run.pid = -1;
-  Stop(run);
-  // BENCH_KEEP_PROFILES=folder keeps the showings' dumps there too, for callgrind_annotate.
-  if (const char* keep = std::getenv("BENCH_KEEP_PROFILES")) {
-    const std::string name = std::string(keep) + "/scene-" +
-                             args.front().substr(args.front().rfind('/') + 1) + "-" +
-                             std::to_string(server.width) + "-" + std::to_string(serial);
-    const std::string copy =
-        "cp " + out + ".1 " + name + ".first && cp " + out + ".2 " + name + ".later";
-    if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "could not keep %s\n", name.c_str());
-  }
+  EndProfiled(run);
+  KeepProfiles("scene-", args.front(), server.width, serial, out,
+               {{".1", ".first"}, {".2", ".later"}});
   const double first = DumpSummary(out + ".1"), later = DumpSummary(out + ".2");
   DumpSummary(out);
   if (!ok) return {-1, -1};
