@@ -10,6 +10,8 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=$1
+# Mesa's EGL leak (tests/lsan.supp) is named only by a full unwind under the sanitizers.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0"
 fail() { echo "FAIL: $*"; exit 1; }
 why=$(e2e_have_wayland) || { echo "SKIP: $why"; exit 77; }
 why=$(e2e_have_mutter) || { echo "SKIP: $why"; exit 77; }
